@@ -1,0 +1,68 @@
+#include "Engine/analysis/AudioStream.h"
+
+#include <sndfile.h>
+
+#include <system_error>
+
+namespace engine::analysis {
+
+void AudioStream::Closer::operator()(SNDFILE* file) const { sf_close(file); }
+
+std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        error = "cannot open '" + path.string() + "': no such file";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "cannot open '" + path.string() + "': not a regular file";
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+        error = "cannot decode '" + path.string() + "': the file is empty";
+        return std::nullopt;
+    }
+    SF_INFO info{};
+    SNDFILE* raw = sf_open(path.c_str(), SFM_READ, &info);
+    if (raw == nullptr) {
+        error = "cannot decode '" + path.string() + "': " + sf_strerror(nullptr);
+        return std::nullopt;
+    }
+    AudioStream stream;
+    stream._file.reset(raw);
+    if (info.samplerate <= 0 || info.channels <= 0) {
+        error = "cannot decode '" + path.string() + "': no sample rate or no channels";
+        return std::nullopt;
+    }
+    stream._sampleRate = info.samplerate;
+    stream._channels = info.channels;
+    stream._announcedFrames = info.frames;
+    return stream;
+}
+
+bool AudioStream::ReadMono(std::vector<float>& out, std::size_t maxFrames, std::string& error) {
+    const std::size_t channels = static_cast<std::size_t>(_channels);
+    _interleaved.resize(maxFrames * channels);
+    const sf_count_t got = sf_readf_float(_file.get(), _interleaved.data(), static_cast<sf_count_t>(maxFrames));
+    if (got < 0 || (got == 0 && sf_error(_file.get()) != SF_ERR_NO_ERROR)) {
+        error = std::string("decoding failed: ") + sf_strerror(_file.get());
+        out.clear();
+        return false;
+    }
+    const std::size_t frames = static_cast<std::size_t>(got);
+    out.resize(frames);
+    if (channels == 1) {
+        std::copy(_interleaved.begin(), _interleaved.begin() + static_cast<std::ptrdiff_t>(frames), out.begin());
+        return true;
+    }
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (std::size_t i = 0; i < frames; ++i) {
+        float sum = 0.0f;
+        for (std::size_t c = 0; c < channels; ++c) sum += _interleaved[i * channels + c];
+        out[i] = sum * scale;
+    }
+    return true;
+}
+
+}  // namespace engine::analysis

@@ -1,0 +1,7 @@
+#include "Engine/core/Object.h"
+
+namespace engine {
+
+Object::~Object() { ObjectTable::Unregister(_id); }
+
+}  // namespace engine

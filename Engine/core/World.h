@@ -1,0 +1,247 @@
+#pragma once
+// One running game: its objects and scenes, clocks, log, random source, routines, engine
+// services and the game's singletons. The host makes one world and ticks it once a frame.
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "Engine/core/GameObject.h"
+#include "Engine/core/Log.h"
+#include "Engine/core/Random.h"
+#include "Engine/core/Service.h"
+#include "Engine/core/Time.h"
+#include "Engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+struct Scene {
+    std::string name;
+    int buildIndex = -1;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that game-facing calls (Time::, Debug::, GameObject::Find, …) talk to.
+    static World* Current();
+    static void SetCurrent(World* world);
+
+    // ---- objects ----
+    template <class TTransform = Transform>
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr) {
+        return CreateObject(std::move(name), parent, std::make_unique<TTransform>(), GameObject::kActiveScene);
+    }
+    // An object of a template: never updated, never found; its components' hooks never run.
+    template <class TTransform = Transform>
+    GameObject* CreateTemplateObject(std::string name, Transform* parent = nullptr) {
+        return CreateObject(std::move(name), parent, std::make_unique<TTransform>(), GameObject::kTemplateScene);
+    }
+    GameObject* CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform, int scene);
+
+    // Destroys at the end of the frame (or after `delay` seconds of scaled time).
+    void Destroy(Object* object, float delay = 0);
+    // Destroys now: disabled hooks, then destroyed hooks, then every handle tests false.
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject* go);
+
+    // Every live, non-template object in creation order.
+    template <class F>
+    void ForEachObject(bool includeInactive, F&& fn) const {
+        for (size_t i = 0; i < _objects.size(); ++i) {
+            GameObject* g = _objects[i].get();
+            if (!g->IsAlive() || g->isTemplate()) continue;
+            if (!includeInactive && !g->activeInHierarchy()) continue;
+            fn(g);
+        }
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject(includeInactive, [&](GameObject* g) {
+            if (found) return;
+            for (auto& c : g->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive() && (includeInactive || t->enabled())) {
+                    found = t;
+                    return;
+                }
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(includeInactive, [&](GameObject* g) {
+            for (auto& c : g->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive() && (includeInactive || t->enabled()))
+                    out.push_back(t);
+        });
+        return out;
+    }
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    size_t ObjectCount() const;
+
+    // ---- frame ----
+    // Runs one frame of `unscaledDelta` seconds.
+    void Tick(double unscaledDelta);
+    TimeState& time() { return _time; }
+    const TimeState& time() const { return _time; }
+    Log& log() { return _log; }
+    RandomSource& random() { return _random; }
+    RoutineScheduler& routines() { return _routines; }
+
+    // ---- scenes ----
+    using SceneLoader = std::function<bool(World&, const std::string& name)>;
+    void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
+    void SetBuildList(std::vector<std::string> scenes) { _buildList = std::move(scenes); }
+    const std::vector<std::string>& buildList() const { return _buildList; }
+    // Loads at the end of the frame, replacing the loaded scene; false for an unknown name.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    // Loads at once (used by hosts for the first scene).
+    bool LoadSceneNow(std::string_view name);
+    Scene activeScene() const { return _activeScene; }
+    bool sceneLoadPending() const { return _pendingScene.has_value(); }
+
+    // ---- services and singletons ----
+    template <class S>
+    S& Get() {
+        if (S* s = Find<S>()) return *s;
+        std::unique_ptr<S> made;
+        if constexpr (std::is_constructible_v<S, World&>) made = std::make_unique<S>(*this);
+        else made = std::make_unique<S>();
+        S* raw = made.get();
+        _services.push_back({std::type_index(typeid(S)), std::move(made)});
+        return *raw;
+    }
+    template <class S>
+    S* Find() const {
+        for (auto& [type, s] : _services)
+            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+    // Storage for a plain singleton of this world; empty until first set.
+    template <class T>
+    std::unique_ptr<T>& SingletonSlot() {
+        auto key = std::type_index(typeid(T));
+        for (auto& s : _singletons)
+            if (s.type == key) return *static_cast<std::unique_ptr<T>*>(s.slot.get());
+        auto holder = std::make_shared<std::unique_ptr<T>>();
+        auto& ref = *holder;
+        _singletons.push_back({key, std::shared_ptr<void>(holder, holder.get())});
+        return ref;
+    }
+
+    bool inHook() const { return _hookDepth > 0; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<Service> service;
+    };
+    struct SingletonEntry {
+        std::type_index type;
+        std::shared_ptr<void> slot;
+    };
+    struct PendingDestroy {
+        ObjectId id;
+        Object* object;
+        double at;
+    };
+
+    // Runs a hook with the world marked busy.
+    template <class F>
+    void RunHook(Component* c, F&& f) {
+        ++_hookDepth;
+        f(c);
+        --_hookDepth;
+    }
+    void OnComponentAttached(Component* c);
+    void Activate(GameObject* go);
+    void Deactivate(GameObject* go);
+    void UpdateHierarchyActive(GameObject* go);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    void RunStarts();
+    void RunUpdates();
+    void RunFixedUpdates();
+    void EndOfFrameDestroy();
+    void ProcessSceneLoad();
+    void UnloadScene();
+    void FreeDestroyed();
+
+    TimeState _time;
+    Log _log;
+    RandomSource _random;
+    RoutineScheduler _routines{*this};
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // live components in creation order
+    std::vector<Component*> _pendingStart;
+    std::vector<PendingDestroy> _pendingDestroy;
+    std::vector<std::unique_ptr<GameObject>> _graveyard;
+    std::vector<std::unique_ptr<Component>> _componentGraveyard;
+
+    std::vector<ServiceEntry> _services;
+    std::vector<SingletonEntry> _singletons;
+
+    SceneLoader _sceneLoader;
+    std::vector<std::string> _buildList;
+    Scene _activeScene{"", -1};
+    std::optional<std::string> _pendingScene;
+
+    int _hookDepth = 0;
+    bool _tearingDown = false;
+};
+
+// A scope in which `world` is the current world; the previous one comes back after.
+class WorldScope {
+public:
+    explicit WorldScope(World& world) : _previous(World::Current()) { World::SetCurrent(&world); }
+    ~WorldScope() { World::SetCurrent(_previous); }
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    World* _previous;
+};
+
+// Game-facing object calls on the current world.
+void Destroy(Object* object, float delay = 0);
+void DestroyImmediate(Object* object);
+void DontDestroyOnLoad(GameObject* go);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    World* w = World::Current();
+    return w ? w->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    World* w = World::Current();
+    return w ? w->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
+}
+
+namespace SceneManager {
+bool LoadScene(std::string_view name);
+bool LoadScene(int buildIndex);
+Scene GetActiveScene();
+int sceneCountInBuildSettings();
+}  // namespace SceneManager
+
+}  // namespace engine
