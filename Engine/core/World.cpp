@@ -51,6 +51,12 @@ GameObject* World::CreateObject(std::string name, Transform* parent, std::unique
 
 void World::OnComponentAttached(Component* c) {
     GameObject* go = c->_gameObject;
+    if (!go->IsAlive()) {
+        // A component added to a destroyed object is born dead.
+        c->MarkDestroyed();
+        _anyDestroyed = true;
+        return;
+    }
     if (go->isTemplate() || _tearingDown) return;
     _components.push_back(c);
     if (!go->activeInHierarchy()) return;
@@ -163,6 +169,7 @@ void World::DestroyObjectNow(GameObject* go) {
         g->_activeInHierarchy = false;
         g->MarkDestroyed();
     }
+    _anyDestroyed = true;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -172,6 +179,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->_awoken) RunHook(c, [](Component* x) { x->OnDestroy(); });
     _routines.StopAll(c);
     c->MarkDestroyed();
+    _anyDestroyed = true;
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -333,7 +341,8 @@ void World::ProcessSceneLoad() {
 }
 
 void World::FreeDestroyed() {
-    if (_hookDepth > 0) return;
+    if (_hookDepth > 0 || !_anyDestroyed) return;
+    _anyDestroyed = false;
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(_pendingStart, [](Component* c) { return !c->IsAlive(); });
     std::vector<std::unique_ptr<GameObject>> dead;

@@ -208,6 +208,7 @@ private:
 
     int _hookDepth = 0;
     bool _tearingDown = false;
+    bool _anyDestroyed = false;  // something died since the last FreeDestroyed
 };
 
 // A scope in which `world` is the current world; the previous one comes back after.

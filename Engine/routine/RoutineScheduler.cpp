@@ -89,6 +89,7 @@ void RoutineScheduler::Resume(Entry& e) {
 
 void RoutineScheduler::Finish(Entry& e) {
     e.stopped = true;
+    _anyFinished = true;
     if (e.running) return;  // destroyed once it suspends
     if (e.handle) {
         auto h = e.handle;
@@ -170,7 +171,8 @@ void RoutineScheduler::StepFixed() {
 }
 
 void RoutineScheduler::Compact() {
-    if (_depth > 0) return;
+    if (_depth > 0 || !_anyFinished) return;
+    _anyFinished = false;
     std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->stopped && !e->running; });
 }
 

@@ -51,6 +51,7 @@ private:
     std::vector<std::unique_ptr<Entry>> _entries;  // stable addresses: a step may start routines
     uint64_t _nextId = 1;
     int _depth = 0;
+    bool _anyFinished = false;
 };
 
 }  // namespace engine
