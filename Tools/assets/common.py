@@ -5,6 +5,7 @@ import shutil
 import subprocess
 import sys
 import wave
+import zlib
 
 import numpy as np
 
@@ -69,9 +70,18 @@ def read_wav(path):
     return data.reshape(-1, ch), rate
 
 
+def remove_dc(samples, rate=RATE, cutoff=25.0):
+    """Zero-phase high-pass: some soundfont samples carry DC; filtering both ways moves no onset."""
+    from scipy import signal
+    sos = signal.butter(2, cutoff, btype="highpass", fs=rate, output="sos")
+    return signal.sosfiltfilt(sos, samples, axis=0)
+
+
 def encode_ogg(wav, ogg):
+    """Vorbis at quality 4; the stream serial comes from the file name so a rebuild gives the same bytes."""
     need_tool("oggenc")
-    run(["oggenc", "-Q", "-q", OGG_QUALITY, "--resample", str(RATE), "-o", ogg, wav])
+    serial = zlib.crc32(os.path.basename(ogg).encode("utf-8")) & 0x7FFFFFFF
+    run(["oggenc", "-Q", "-q", OGG_QUALITY, "--resample", str(RATE), "-s", str(serial), "-o", ogg, wav])
 
 
 def normalise(samples, peak_db=-1.0):

@@ -12,6 +12,7 @@ import os
 import random
 
 import numpy as np
+from scipy import signal
 
 import common
 from common import Score, note
@@ -22,7 +23,7 @@ TAIL_SECONDS = 1.8         # the final chord rings out after the last beat
 SEC_PER_BEAT = 60.0 / BPM
 
 # channels
-LEAD, LEAD2, KEYS, PAD, BASS, ARP, BELL, DRUMS = 0, 1, 2, 3, 4, 5, 6, 9
+LEAD, LEAD2, KEYS, PAD, BASS, ARP, BELL, FLUTE, DRUMS = 0, 1, 2, 3, 4, 5, 6, 7, 9
 # General MIDI drum keys
 KICK, SNARE, CLAP, HAT, OPEN_HAT, CRASH, RIDE, TOM_LO, TOM_MID, TOM_HI, SIDE = 36, 38, 39, 42, 46, 49, 51, 45, 47, 50, 37
 
@@ -125,14 +126,15 @@ class Song:
     def setup(self):
         s = self.s
         for ch, prog, vol, pan, rev in [
-            (LEAD, 80, 72, 64, 40),    # square lead
-            (LEAD2, 11, 78, 76, 60),   # vibraphone double
-            (KEYS, 4, 70, 50, 50),     # electric piano
-            (PAD, 89, 62, 64, 80),     # warm pad
-            (BASS, 33, 100, 64, 10),   # finger bass
-            (ARP, 46, 66, 88, 60),     # harp arpeggio
-            (BELL, 9, 70, 40, 70),     # glockenspiel
-            (DRUMS, 0, 110, 64, 30),
+            (LEAD, 80, 56, 64, 40),    # square lead
+            (LEAD2, 11, 127, 76, 60),  # vibraphone double
+            (KEYS, 4, 76, 50, 50),     # electric piano
+            (PAD, 89, 85, 64, 80),     # warm pad
+            (BASS, 33, 104, 64, 10),   # finger bass
+            (ARP, 46, 110, 88, 60),    # harp arpeggio
+            (BELL, 9, 100, 40, 70),    # glockenspiel
+            (FLUTE, 73, 110, 58, 70),  # flute for the bridge
+            (DRUMS, 0, 127, 64, 30),
         ]:
             s.program(ch, prog)
             s.cc(ch, 7, vol)
@@ -250,9 +252,10 @@ class Song:
             s.line(LEAD, t, text, 96)
             s.line(LEAD2, t, text, 86)
         elif style == "bridge":
-            s.line(LEAD2, t, text, 84, gate=0.98)
+            s.line(FLUTE, t, text, 100, gate=0.98)
+            s.line(LEAD2, t, text, 80, gate=0.98, transpose=-12)
         elif style == "bell":
-            s.line(BELL, t, text, 74)
+            s.line(BELL, t, text, 104)
 
     def build(self):
         self.setup()
@@ -300,30 +303,65 @@ class Song:
         return bar * 4 + 1  # beats in the grid, the closing hit included
 
 
-def kick_onsets(wav, expected, window=0.06):
-    """First sample near each expected kick where the low band jumps; returns onset times (s)."""
+def kick_onsets(wav, expected, before=0.03, after=0.05):
+    """Onset of the kick near each expected beat, measured in the mix.
+
+    The mix is band-passed to the kick's range (40-120 Hz, zero phase so nothing moves in time); the
+    onset is where the band's envelope first reaches half of its peak inside the window.
+    """
     data, rate = common.read_wav(wav)
     mono = data.mean(axis=1)
-    # crude low-pass (moving average over 2 ms) keeps the kick and drops hats and lead
-    k = int(rate * 0.002)
-    low = np.convolve(mono, np.ones(k) / k, mode="same")
-    hop = int(rate * 0.001)
-    env = np.array([np.sqrt(np.mean(low[i:i + hop] ** 2)) for i in range(0, len(low) - hop, hop)])
+    sos = signal.butter(4, [40.0, 120.0], btype="bandpass", fs=rate, output="sos")
+    env = np.abs(signal.hilbert(signal.sosfiltfilt(sos, mono)))
     out = []
     for t in expected:
-        a = max(0, int((t - window) * 1000))
-        b = min(len(env) - 1, int((t + window) * 1000))
+        a, b = int((t - before) * rate), int((t + after) * rate)
         seg = env[a:b]
-        rise = np.diff(seg)
-        out.append((a + int(np.argmax(rise)) + 1) / 1000.0)
+        out.append((a + int(np.nonzero(seg >= 0.5 * seg.max())[0][0])) / rate)
     return out
 
 
-def first_drum_onset(drum_wav, threshold=0.005):
+def first_drum_onset(drum_wav, threshold=2.5 / 32768):
     """First sample of the drums-only render whose level passes the threshold (the file is silent before)."""
     data, rate = common.read_wav(drum_wav)
     idx = np.nonzero(np.max(np.abs(data), axis=1) > threshold)[0]
     return float(idx[0]) / rate if len(idx) else None
+
+
+def write_analysis(path, analysis):
+    """The game's analysis format, one beat per line so that diffs stay readable."""
+    lines = ['{"tempo": %s,' % json.dumps(analysis["tempo"]), ' "beats": [']
+    beats = analysis["beats"]
+    for i, b in enumerate(beats):
+        lines.append('  {"time": %s, "is_beat": %s}%s' % (json.dumps(b["time"]), json.dumps(b["is_beat"]),
+                                                         "," if i + 1 < len(beats) else ""))
+    lines.append(' ],')
+    lines.append(' "audio_duration": %s}' % json.dumps(analysis["audio_duration"]))
+    text = "\n".join(lines) + "\n"
+    assert json.loads(text) == analysis
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def renderer_latency():
+    """Samples from a kick's note-on to its first audible sample, at tick 0 and at 1.5 s.
+
+    Equal values mean the renderer puts an event exactly on its tick (the gap is the drum sample's
+    own attack): beat times in the MIDI file are then beat times in the audio file.
+    """
+    out = []
+    for beat in (0.0, float(LEAD_IN_BEATS)):
+        s = Score(BPM)
+        s.program(DRUMS, 0)
+        s.cc(DRUMS, 91, 0)
+        s.note(DRUMS, beat, 0.25, KICK, 112)
+        mid, wav = common.work_path("latency.mid"), common.work_path("latency.wav")
+        s.save(mid, end_beat=beat + 2)
+        common.render_midi(mid, wav, gain=0.45)
+        data, rate = common.read_wav(wav)
+        level = np.max(np.abs(data), axis=1)
+        out.append(int(np.nonzero(level > 2.5 / 32768)[0][0]) - int(round(beat * SEC_PER_BEAT * rate)))
+    return out
 
 
 def main():
@@ -346,13 +384,19 @@ def main():
     common.render_midi(drum_mid, drum_wav, gain=0.45)
 
     first_beat = LEAD_IN_BEATS * SEC_PER_BEAT
+    at_zero, at_beat0 = renderer_latency()
+    print("renderer: a lone kick's first audible sample lies %d samples after its note-on at tick 0 and %d "
+          "samples after it at %.1f s (equal: no offset added)" % (at_zero, at_beat0, first_beat))
+    if at_zero != at_beat0:
+        raise SystemExit("the renderer shifts events: the beat grid would not match the audio")
     onset = first_drum_onset(drum_wav)
-    print("first drum onset in the drums-only render: %.4f s (grid beat 0 at %.4f s, offset %+.1f ms)"
+    print("first drum onset in the drums-only render: %.4f s (grid beat 0 at %.4f s, %+.1f ms)"
           % (onset, first_beat, (onset - first_beat) * 1000))
 
     data, rate = common.read_wav(raw)
     total = int(round((first_beat + (beats - 1) * SEC_PER_BEAT + TAIL_SECONDS) * rate))
     data = data[:total]
+    data = common.remove_dc(data, rate)
     if len(data) < total:
         data = np.concatenate([data, np.zeros((total - len(data), data.shape[1]))])
     fade = int(0.6 * rate)
@@ -366,12 +410,10 @@ def main():
     grid = [round(first_beat + i * SEC_PER_BEAT, 4) for i in range(beats)]
     analysis = {"tempo": BPM, "beats": [{"time": t, "is_beat": True} for t in grid],
                 "audio_duration": round(duration, 3)}
-    with open(common.out_path("Music", "Song.json"), "w", encoding="utf-8") as f:
-        json.dump(analysis, f, indent=1)
-        f.write("\n")
+    write_analysis(common.out_path("Music", "Song.json"), analysis)
 
     onsets = kick_onsets(wav, grid[:8])
-    print("kick onsets in the mix near the first 8 beats: " +
+    print("kick onsets (half-peak of the 40-120 Hz band) in the mix near the first 8 beats: " +
           ", ".join("%.3f (%+d ms)" % (o, round((o - g) * 1000)) for o, g in zip(onsets, grid)))
     print("song: %d beats, first %.3f s, last %.3f s, duration %.3f s" % (beats, grid[0], grid[-1], duration))
 
