@@ -26,7 +26,9 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
     SF_INFO info{};
     SNDFILE* raw = sf_open(path.c_str(), SFM_READ, &info);
     if (raw == nullptr) {
-        error = "cannot decode '" + path.string() + "': " + sf_strerror(nullptr);
+        std::string reason = sf_strerror(nullptr);
+        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+        error = "cannot decode '" + path.string() + "': not a supported audio file (libsndfile: " + reason + ")";
         return std::nullopt;
     }
     AudioStream stream;
@@ -54,6 +56,11 @@ bool AudioStream::ReadMono(std::vector<float>& out, std::size_t maxFrames, std::
     out.resize(frames);
     if (channels == 1) {
         std::copy(_interleaved.begin(), _interleaved.begin() + static_cast<std::ptrdiff_t>(frames), out.begin());
+        return true;
+    }
+    const float* in = _interleaved.data();
+    if (channels == 2) {
+        for (std::size_t i = 0; i < frames; ++i) out[i] = 0.5f * (in[2 * i] + in[2 * i + 1]);
         return true;
     }
     const float scale = 1.0f / static_cast<float>(channels);

@@ -1,63 +1,103 @@
 #include "Engine/analysis/OnsetEnvelope.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace engine::analysis {
 
 namespace {
 
-// Beat onsets show well below 5 kHz: average groups of samples down to about 11 kHz first.
-constexpr double kMaxAnalysisRate = 11025.0;
-// ~46 ms windows resolve kick drums and bass notes while keeping onsets sharp.
-constexpr double kWindowSeconds = 0.046;
+// 44.1 and 48 kHz are halved: 11-12 kHz of bandwidth keeps cymbal and snare attacks at half the cost.
+constexpr double kTargetRate = 22050.0;
+// ~23 ms windows (512 samples at 22.05 kHz): sharp onsets, and half the transform cost of 46 ms ones
+// at the same beat accuracy.
+constexpr double kWindowSeconds = 512.0 / 22050.0;
 // Bands: six per octave from 30 Hz up; low bins are merged so that every band holds at least one bin.
 constexpr double kLowestHz = 30.0;
 constexpr double kBandsPerOctave = 6.0;
-// Log compression knee: magnitudes are scaled so that a full-scale sine is about 1; the knee sits at -60 dB.
-constexpr float kCompression = 1000.0f;
-// Compare with the frame two hops back: successive 46 ms windows overlap too much for a crisp rise.
+// Log compression knee, relative to the loudest frame so far (about 44 dB below it), so that a song
+// mastered 20 dB quieter gives the same envelope. Both frames of a comparison use the same knee.
+constexpr float kCompression = 150.0f;
+// Up to the first sound the knee stays at the level of a -80 dB frame.
+constexpr float kQuietestReference = 1e-4f;
+// Compare with the frame two hops back: successive windows overlap too much for a crisp rise.
 constexpr int kLag = 2;
 
-int NearestPowerOfTwo(double n) {
-    int p = 64;
-    while (p * 2 <= n * std::numbers::sqrt2) p *= 2;
+// Natural log to about 1e-4, several times cheaper than log1pf; the flux only needs differences.
+float FastLog(float x) {
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    const auto exponent = static_cast<float>(static_cast<int>((bits >> 23) & 0xffu) - 127);
+    const float m = std::bit_cast<float>((bits & 0x007fffffu) | 0x3f800000u);  // mantissa in [1, 2)
+    const float log2m = -1.7417939f + (2.8212026f + (-1.4699568f + (0.44717955f - 0.056570851f * m) * m) * m) * m;
+    return (exponent + log2m) * 0.69314718f;
+}
+
+int NextPowerOfTwo(int n) {
+    int p = 1;
+    while (p < n) p *= 2;
     return p;
+}
+
+// The window keeps its duration at every sample rate (the envelope's delay depends on it): a power of
+// two within 10 % of it is taken as it is, otherwise the exact length is zero-padded for the transform.
+int WindowLength(double rate) {
+    const double exact = rate * kWindowSeconds;
+    const int power = NextPowerOfTwo(static_cast<int>(exact));
+    for (int p : {power / 2, power}) {
+        if (std::fabs(p / exact - 1.0) <= 0.1) return p;
+    }
+    return 2 * static_cast<int>(std::lround(exact / 2.0));
 }
 
 }  // namespace
 
 OnsetEnvelope::OnsetEnvelope(int sampleRate)
-    : _decimation(std::max(1, static_cast<int>(sampleRate / kMaxAnalysisRate))),
+    : _decimation(std::max(1, static_cast<int>(std::lround(sampleRate / kTargetRate)))),
       _rate(static_cast<double>(sampleRate) / _decimation),
-      _windowSize(NearestPowerOfTwo(_rate * kWindowSeconds)),
+      _windowSize(WindowLength(_rate)),
       _hop(_rate / kFrameRate),
-      _fft(_windowSize, false) {
+      _fft(NextPowerOfTwo(_windowSize), false) {
     _hann.resize(static_cast<std::size_t>(_windowSize));
     for (int i = 0; i < _windowSize; ++i) {
         _hann[static_cast<std::size_t>(i)] =
             static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / _windowSize));
     }
-    const int bins = _windowSize / 2 + 1;
-    _bandOfBin.assign(static_cast<std::size_t>(bins), -1);
+    const int bins = _fft.Size() / 2 + 1;
+    std::vector<double> bandLowHz;
     int lastRaw = -1;
     for (int k = 1; k < bins; ++k) {
-        const double hz = k * _rate / _windowSize;
+        const double hz = k * _rate / _fft.Size();
         if (hz < kLowestHz) continue;
         const int raw = static_cast<int>(std::floor(std::log2(hz / kLowestHz) * kBandsPerOctave));
         if (raw != lastRaw) {
-            ++_bandCount;
             lastRaw = raw;
+            _bandFirstBin.push_back(k);
+            bandLowHz.push_back(hz);
         }
-        _bandOfBin[static_cast<std::size_t>(k)] = _bandCount - 1;
     }
-    _binsPerBand.assign(static_cast<std::size_t>(_bandCount), 0.0f);
-    for (int band : _bandOfBin) {
-        if (band >= 0) _binsPerBand[static_cast<std::size_t>(band)] += 1.0f;
+    _bandCount = static_cast<int>(_bandFirstBin.size());
+    _bandFirstBin.push_back(bins);
+    for (int b = 0; b < _bandCount; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        _binsPerBand.push_back(static_cast<float>(_bandFirstBin[i + 1] - _bandFirstBin[i]));
     }
-    _frame.resize(static_cast<std::size_t>(_windowSize));
+    // A band's rise counts with the square root of its width: between equal weight per octave (which
+    // lets bass notes decide) and equal weight per hertz (which lets hi-hats decide).
+    _bandWeight.resize(_binsPerBand.size());
+    for (std::size_t b = 0; b < _binsPerBand.size(); ++b) _bandWeight[b] = std::sqrt(_binsPerBand[b]);
+    _firstHighBand = _bandCount;
+    for (int b = 0; b < _bandCount; ++b) {
+        if (bandLowHz[static_cast<std::size_t>(b)] >= kHighHz) {
+            _firstHighBand = b;
+            break;
+        }
+    }
+    _frame.assign(static_cast<std::size_t>(_fft.Size()), 0.0f);  // zeros past the window stay
     _spectrum.resize(static_cast<std::size_t>(bins));
+    _magnitude.resize(static_cast<std::size_t>(bins));
     _bands.resize(static_cast<std::size_t>(_bandCount));
     _history.assign(kLag, std::vector<float>(static_cast<std::size_t>(_bandCount), 0.0f));
     // The first frame is centred on sample 0: its left half is silence before the song.
@@ -66,16 +106,40 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate)
 }
 
 void OnsetEnvelope::Push(std::span<const float> mono) {
-    for (float s : mono) {
-        _peakAbs = std::max(_peakAbs, std::fabs(s));
-        _decimSum += s;
+    const std::size_t n = mono.size();
+    const float* x = mono.data();
+    const float scale = 1.0f / static_cast<float>(_decimation);
+    std::size_t i = 0;
+    // A group of samples left open by the previous block is closed first.
+    while (_decimCount > 0 && i < n) {
+        _decimSum += x[i++];
         if (++_decimCount == _decimation) {
-            _buffer.push_back(_decimSum / static_cast<float>(_decimation));
+            _buffer.push_back(_decimSum * scale);
             _decimSum = 0.0f;
             _decimCount = 0;
         }
     }
-    _inputSamples += static_cast<std::int64_t>(mono.size());
+    const auto d = static_cast<std::size_t>(_decimation);
+    const std::size_t groups = (n - i) / d;
+    const std::size_t old = _buffer.size();
+    _buffer.resize(old + groups);
+    float* out = _buffer.data() + old;
+    if (d == 1) {
+        std::copy(x + i, x + i + groups, out);
+    } else if (d == 2) {
+        for (std::size_t g = 0; g < groups; ++g) out[g] = 0.5f * (x[i + 2 * g] + x[i + 2 * g + 1]);
+    } else {
+        for (std::size_t g = 0; g < groups; ++g) {
+            float sum = 0.0f;
+            for (std::size_t k = 0; k < d; ++k) sum += x[i + g * d + k];
+            out[g] = sum * scale;
+        }
+    }
+    for (i += groups * d; i < n; ++i) {
+        _decimSum += x[i];
+        ++_decimCount;
+    }
+    _inputSamples += static_cast<std::int64_t>(n);
     ProcessReadyFrames();
 }
 
@@ -84,8 +148,10 @@ void OnsetEnvelope::Finish() {
     const auto frames = static_cast<std::int64_t>(std::ceil(static_cast<double>(decimated) / _hop));
     _buffer.insert(_buffer.end(), static_cast<std::size_t>(_windowSize), 0.0f);
     ProcessReadyFrames();
-    _flux.resize(static_cast<std::size_t>(std::min<std::int64_t>(frames, static_cast<std::int64_t>(_flux.size()))));
-    _level.resize(_flux.size());
+    const auto keep = static_cast<std::size_t>(std::min<std::int64_t>(frames, static_cast<std::int64_t>(_flux.size())));
+    _flux.resize(keep);
+    _highFlux.resize(keep);
+    _level.resize(keep);
 }
 
 double OnsetEnvelope::Duration() const { return static_cast<double>(_inputSamples) / (_rate * _decimation); }
@@ -109,41 +175,46 @@ void OnsetEnvelope::ProcessReadyFrames() {
 }
 
 void OnsetEnvelope::ComputeFrame(const float* window) {
-    double energy = 0.0;
     for (int i = 0; i < _windowSize; ++i) {
-        const float v = window[i] * _hann[static_cast<std::size_t>(i)];
-        _frame[static_cast<std::size_t>(i)] = v;
-        energy += static_cast<double>(v) * v;
+        _frame[static_cast<std::size_t>(i)] = window[i] * _hann[static_cast<std::size_t>(i)];
     }
-    _level.push_back(static_cast<float>(std::sqrt(energy / (0.375 * _windowSize))));
     _fft.Forward(_frame.data(), _spectrum.data());
 
-    std::fill(_bands.begin(), _bands.end(), 0.0f);
+    // Energy from the spectrum (Parseval: sum of x^2 = sum of |X|^2 / size), so the time-domain pass
+    // stays a plain multiply.
+    float energy = 0.0f;
     for (std::size_t k = 0; k < _spectrum.size(); ++k) {
-        const int band = _bandOfBin[k];
-        if (band < 0) continue;
         const Complex c = _spectrum[k];
-        _bands[static_cast<std::size_t>(band)] += std::sqrt(c.re * c.re + c.im * c.im);
+        const float power = c.re * c.re + c.im * c.im;
+        _magnitude[k] = std::sqrt(power);
+        energy += (k == 0 || k + 1 == _spectrum.size()) ? power : 2.0f * power;
     }
-    const float scale = kCompression * 4.0f / static_cast<float>(_windowSize);
+    const float level =
+        std::sqrt(energy / (0.375f * static_cast<float>(_windowSize) * static_cast<float>(_fft.Size())));
+    _level.push_back(level);
+    _loudest = std::max(_loudest, level);
+
     for (int b = 0; b < _bandCount; ++b) {
         const auto i = static_cast<std::size_t>(b);
-        _bands[i] = std::log1p(scale * _bands[i] / _binsPerBand[i]);
+        float sum = 0.0f;
+        for (int k = _bandFirstBin[i]; k < _bandFirstBin[i + 1]; ++k) sum += _magnitude[static_cast<std::size_t>(k)];
+        _bands[i] = sum / _binsPerBand[i];
     }
 
-    // Rise over the frame kLag hops back, against the louder of each band's neighbours there,
-    // so that a vibrato sliding across a band edge does not count as an onset.
+    // Before the first frames the history holds silence, so a song that starts at once has an onset at 0.
     std::vector<float>& old = _history[static_cast<std::size_t>(_framesDone % kLag)];
-    float flux = 0.0f;
+    const float scale =
+        kCompression * 4.0f / static_cast<float>(_windowSize) / std::max(_loudest, kQuietestReference);
+    float low = 0.0f;
+    float high = 0.0f;
     for (int b = 0; b < _bandCount; ++b) {
         const auto i = static_cast<std::size_t>(b);
-        float ref = old[i];
-        if (b > 0) ref = std::max(ref, old[i - 1]);
-        if (b + 1 < _bandCount) ref = std::max(ref, old[i + 1]);
-        flux += std::max(0.0f, _bands[i] - ref);
+        const float rise = FastLog(1.0f + scale * _bands[i]) - FastLog(1.0f + scale * old[i]);
+        (b < _firstHighBand ? low : high) += std::max(0.0f, rise) * _bandWeight[i];
     }
-    _flux.push_back(flux);
-    old = _bands;
+    _flux.push_back(low + high);
+    _highFlux.push_back(high);
+    old.swap(_bands);
     ++_framesDone;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Onset strength at a fixed 100 frames per second: log-compressed, band-wise spectral flux.
+// Spectral flux at a fixed 100 frames per second from log-compressed band magnitudes
+// (about six bands per octave from 30 Hz to 11 kHz).
 // Samples are pushed in blocks as they are decoded; only one analysis window is kept.
 #include <cstdint>
 #include <span>
@@ -12,6 +13,7 @@ namespace engine::analysis {
 class OnsetEnvelope {
 public:
     static constexpr double kFrameRate = 100.0;
+    static constexpr double kHighHz = 5000.0;
 
     explicit OnsetEnvelope(int sampleRate);
 
@@ -19,15 +21,16 @@ public:
     // Pads the end so that every pushed sample lies in some frame's centre hop.
     void Finish();
 
-    // Frame i is centred on time i / kFrameRate; flux[i] compares it with an earlier frame.
+    // Frame i is centred on time i / kFrameRate; its flux is the rise over an earlier frame,
+    // summed over all bands, and over the bands above kHighHz alone (drums and picked attacks).
     const std::vector<float>& Flux() const { return _flux; }
+    const std::vector<float>& HighFlux() const { return _highFlux; }
     // Frame loudness (window RMS), used to find where the music starts and ends.
     const std::vector<float>& Level() const { return _level; }
-    float PeakAbs() const { return _peakAbs; }
+    // Loudest frame's RMS (1 for a full-scale square wave).
+    float LoudestLevel() const { return _loudest; }
     // Length of the pushed audio in seconds.
     double Duration() const;
-    // Analysis window length in seconds (the flux of a sharp onset spreads over about this much).
-    double WindowSeconds() const { return static_cast<double>(_windowSize) / _rate; }
 
 private:
     void ProcessReadyFrames();
@@ -39,14 +42,16 @@ private:
     double _hop;
     FftReal _fft;
     std::vector<float> _hann;
-    std::vector<int> _bandOfBin;  // -1 for bins below the lowest band
+    std::vector<int> _bandFirstBin;  // band b holds bins [_bandFirstBin[b], _bandFirstBin[b + 1])
     std::vector<float> _binsPerBand;
+    std::vector<float> _bandWeight;
+    int _firstHighBand = 0;
     int _bandCount = 0;
 
     float _decimSum = 0.0f;
     int _decimCount = 0;
     std::int64_t _inputSamples = 0;
-    float _peakAbs = 0.0f;
+    float _loudest = 0.0f;
 
     std::vector<float> _buffer;  // decimated samples from absolute index _bufferStart on
     std::int64_t _bufferStart = 0;
@@ -54,11 +59,13 @@ private:
 
     std::vector<float> _frame;
     std::vector<Complex> _spectrum;
+    std::vector<float> _magnitude;
     std::vector<float> _bands;
-    std::vector<std::vector<float>> _history;  // log bands of the last frames, ring of _lag entries
+    std::vector<std::vector<float>> _history;  // band magnitudes of the last kLag frames, a ring
     std::int64_t _framesDone = 0;
 
     std::vector<float> _flux;
+    std::vector<float> _highFlux;
     std::vector<float> _level;
 };
 

@@ -23,8 +23,12 @@ std::string Shortest(T v) {
             sign = ex[0];
             ex.erase(0, 1);
         }
-        while (ex.size() < 2) ex.insert(0, "0");
-        s = mant + "E" + sign + ex;
+        std::string out = mant;
+        out.push_back('E');
+        out.push_back(sign);
+        if (ex.size() < 2) out.append(2 - ex.size(), '0');
+        out.append(ex);
+        s = std::move(out);
     }
     return s;
 }

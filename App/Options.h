@@ -1,0 +1,42 @@
+#pragma once
+// The tamsine command line: parsed into plain values, with a clear message for bad input.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ClickAt {
+    std::string button;  // the name of the button's scene object
+    double at = 0;       // seconds of the unscaled clock since start
+};
+
+struct ScreenshotAt {
+    double at = 0;
+    std::string path;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene;  // start here instead of build index 0
+    std::optional<double> seconds;     // run length on the virtual clock
+    int fps = 60;
+    std::optional<unsigned long long> seed;
+    std::vector<ClickAt> clicks;
+    bool autoplay = false;
+    std::optional<std::string> analysisPath;
+    std::optional<std::string> songPath;
+    std::optional<std::string> logPath;
+    std::vector<ScreenshotAt> screenshots;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// The analyser's entry point for the game and the command: one audio file in, beats out.
+#include <filesystem>
+
+#include "Engine/analysis/AnalysisResult.h"
+
+namespace engine::analysis {
+
+// Decodes the file block by block (WAV, FLAC, Ogg Vorbis/Opus, MP3: whatever libsndfile reads) and
+// analyses it. Never throws: every failure, including running out of memory, comes back as error.
+// progress, if given, is called from this thread with fractions from 0 up to 1.
+AnalysisOutcome AnalyzeFile(const std::filesystem::path& path, const ProgressCallback& progress = {});
+
+}  // namespace engine::analysis

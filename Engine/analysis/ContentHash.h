@@ -1,0 +1,16 @@
+#pragma once
+// A file's identity by content, for caching analyses: 64-bit FNV-1a over its bytes.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace engine::analysis {
+
+std::uint64_t Fnv1a64(std::span<const unsigned char> bytes, std::uint64_t state = 0xcbf29ce484222325ULL);
+
+// 16 lowercase hex digits, or nothing if the file cannot be read.
+std::optional<std::string> ContentHash(const std::filesystem::path& path);
+
+}  // namespace engine::analysis

@@ -1,0 +1,272 @@
+#include "Engine/analysis/TempoPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "Engine/analysis/FftReal.h"
+
+namespace engine::analysis {
+
+namespace {
+
+constexpr double kWindowSeconds = 8.0;
+constexpr double kHopSeconds = 0.5;
+// Tempo grid: 48 steps per octave (1.5 %) from 35 to 250 bpm.
+constexpr double kStepsPerOctave = 48.0;
+constexpr double kGridMinBpm = 35.0;
+constexpr double kGridMaxBpm = 250.0;
+// Outside the preferred band a tempo's evidence fades with this width in octaves.
+constexpr double kBandEdgeOctaves = 0.2;
+// The periodicity two beats apart backs a tempo with half the weight of its own.
+constexpr double kDoublePeriodWeight = 0.5;
+// Cost per octave of tempo change between successive windows: slow drifts and real tempo changes
+// cost little, a jump to another metrical level for a few windows costs more than it gains.
+constexpr double kChangeCostPerOctave = 5.0;
+// A metrical level is the beat only if its beats show subdivisions (halves or thirds) with at least
+// this share of the beat's own periodicity; a level without them is the fastest pulse, not the beat.
+constexpr double kMinSubdivisionShare = 0.25;
+
+int NextPowerOfTwo(int n) {
+    int p = 1;
+    while (p < n) p *= 2;
+    return p;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// Normalised autocorrelation of one window, read at fractional lags.
+class WindowAcf {
+public:
+    WindowAcf(int windowFrames)
+        : _window(static_cast<std::size_t>(windowFrames)),
+          _maxLag(windowFrames / 2),
+          _fft(NextPowerOfTwo(windowFrames + windowFrames / 2), false),
+          _ifft(_fft.Size(), true),
+          _padded(static_cast<std::size_t>(_fft.Size()), 0.0f),
+          _bins(static_cast<std::size_t>(_fft.Size() / 2 + 1)),
+          _acf(static_cast<std::size_t>(_maxLag + 1)),
+          _windowAcf(static_cast<std::size_t>(_maxLag + 1)) {
+        for (int i = 0; i < windowFrames; ++i) {
+            _window[static_cast<std::size_t>(i)] =
+                static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / windowFrames));
+        }
+        // The taper's own autocorrelation: dividing by it keeps long lags from being penalised.
+        Transform(_window.data(), windowFrames);
+        std::copy(_acf.begin(), _acf.end(), _windowAcf.begin());
+    }
+
+    // Computes the window starting at frame 'first' (frames outside the signal count as zero).
+    // Returns the window's variance: how much is going on in it.
+    double Compute(const std::vector<float>& x, std::ptrdiff_t first) {
+        const auto w = static_cast<std::ptrdiff_t>(_window.size());
+        const auto n = static_cast<std::ptrdiff_t>(x.size());
+        double mean = 0.0;
+        for (std::ptrdiff_t i = 0; i < w; ++i) {
+            const std::ptrdiff_t j = first + i;
+            mean += (j >= 0 && j < n) ? x[static_cast<std::size_t>(j)] : 0.0f;
+        }
+        mean /= static_cast<double>(w);
+        std::vector<float>& seg = _segment;
+        seg.resize(_window.size());
+        for (std::ptrdiff_t i = 0; i < w; ++i) {
+            const std::ptrdiff_t j = first + i;
+            const double v = (j >= 0 && j < n) ? x[static_cast<std::size_t>(j)] : 0.0f;
+            seg[static_cast<std::size_t>(i)] = static_cast<float>((v - mean) * _window[static_cast<std::size_t>(i)]);
+        }
+        Transform(seg.data(), static_cast<int>(w));
+        for (int l = 0; l <= _maxLag; ++l) _acf[static_cast<std::size_t>(l)] /= _windowAcf[static_cast<std::size_t>(l)];
+        const double zero = _acf[0];
+        if (zero <= 1e-12) {
+            std::fill(_acf.begin(), _acf.end(), 0.0f);
+            return 0.0;
+        }
+        for (float& v : _acf) v = static_cast<float>(v / zero);
+        return zero;
+    }
+
+    // Linear interpolation between lags; beyond the longest lag there is no evidence.
+    double At(double lag) const {
+        if (lag < 0.0 || lag >= _maxLag) return 0.0;
+        const auto i = static_cast<std::size_t>(lag);
+        const double f = lag - static_cast<double>(i);
+        return _acf[i] * (1.0 - f) + _acf[i + 1] * f;
+    }
+
+private:
+    void Transform(const float* samples, int count) {
+        std::fill(_padded.begin(), _padded.end(), 0.0f);
+        std::copy(samples, samples + count, _padded.begin());
+        _fft.Forward(_padded.data(), _bins.data());
+        for (Complex& c : _bins) {
+            c.re = c.re * c.re + c.im * c.im;
+            c.im = 0.0f;
+        }
+        _ifft.Inverse(_bins.data(), _padded.data());
+        for (int l = 0; l <= _maxLag; ++l) _acf[static_cast<std::size_t>(l)] = _padded[static_cast<std::size_t>(l)];
+    }
+
+    std::vector<float> _window;
+    int _maxLag;
+    FftReal _fft;
+    FftReal _ifft;
+    std::vector<float> _padded;
+    std::vector<Complex> _bins;
+    std::vector<float> _acf;
+    std::vector<float> _windowAcf;
+    std::vector<float> _segment;
+};
+
+}  // namespace
+
+TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double frameRate,
+                                  const TempoSettings& settings) {
+    TempoPathResult result;
+    const auto frames = static_cast<std::ptrdiff_t>(strength.size());
+    if (frames == 0) return result;
+
+    std::vector<double> bpm;
+    for (int k = 0;; ++k) {
+        const double t = kGridMinBpm * std::pow(2.0, k / kStepsPerOctave);
+        if (t > kGridMaxBpm) break;
+        bpm.push_back(t);
+    }
+    const auto states = static_cast<int>(bpm.size());
+    const int octave = static_cast<int>(kStepsPerOctave);
+    std::vector<double> period(bpm.size());
+    std::vector<double> prior(bpm.size());
+    for (std::size_t k = 0; k < bpm.size(); ++k) {
+        period[k] = 60.0 * frameRate / bpm[k];
+        double outside = 0.0;
+        if (bpm[k] < settings.minBpm) outside = std::log2(settings.minBpm / bpm[k]);
+        if (bpm[k] > settings.maxBpm) outside = std::log2(bpm[k] / settings.maxBpm);
+        prior[k] = std::exp(-0.5 * (outside / kBandEdgeOctaves) * (outside / kBandEdgeOctaves));
+    }
+
+    const int windowFrames = static_cast<int>(kWindowSeconds * frameRate);
+    const auto hop = static_cast<std::ptrdiff_t>(kHopSeconds * frameRate);
+    const std::ptrdiff_t windows = (frames + hop - 1) / hop;
+    WindowAcf acf(windowFrames);
+
+    // First pass: each window's evidence per tempo, plus what the level choice needs later.
+    std::vector<float> evidence(static_cast<std::size_t>(windows * states));
+    std::vector<float> beatAcf(evidence.size());
+    std::vector<float> subdivisionAcf(evidence.size());
+    std::vector<double> activity(static_cast<std::size_t>(windows));
+    for (std::ptrdiff_t j = 0; j < windows; ++j) {
+        const std::ptrdiff_t centre = j * hop;
+        activity[static_cast<std::size_t>(j)] = acf.Compute(strength, centre - windowFrames / 2);
+        float best = 0.0f;
+        const auto row = static_cast<std::size_t>(j * states);
+        for (int k = 0; k < states; ++k) {
+            const double p = period[static_cast<std::size_t>(k)];
+            const double own = acf.At(p);
+            const double s = own + kDoublePeriodWeight * acf.At(2.0 * p);
+            evidence[row + static_cast<std::size_t>(k)] = static_cast<float>(std::max(0.0, s));
+            beatAcf[row + static_cast<std::size_t>(k)] = static_cast<float>(own);
+            subdivisionAcf[row + static_cast<std::size_t>(k)] =
+                static_cast<float>(std::max(acf.At(p / 2.0), acf.At(p / 3.0)));
+            best = std::max(best, evidence[row + static_cast<std::size_t>(k)]);
+        }
+        // Each window weighs in by its own shape (normalised), less if little happens in it,
+        // so that the silence after the song does not drag the path away.
+        for (int k = 0; k < states; ++k) {
+            float& e = evidence[row + static_cast<std::size_t>(k)];
+            e = best > 0.0f ? static_cast<float>(e / best * prior[static_cast<std::size_t>(k)]) : 0.0f;
+        }
+    }
+    const double typicalActivity = Median(activity);
+    for (std::ptrdiff_t j = 0; j < windows; ++j) {
+        const double weight = typicalActivity > 0.0 ? std::min(1.0, activity[static_cast<std::size_t>(j)] / typicalActivity) : 0.0;
+        const auto row = static_cast<std::size_t>(j * states);
+        for (int k = 0; k < states; ++k) evidence[row + static_cast<std::size_t>(k)] *= static_cast<float>(weight);
+    }
+
+    // Viterbi: the best-scoring tempo sequence with a cost per octave of change.
+    const double stepCost = kChangeCostPerOctave / kStepsPerOctave;
+    std::vector<double> score(evidence.begin(), evidence.begin() + states);
+    std::vector<double> next(bpm.size());
+    std::vector<int> arg(bpm.size());
+    std::vector<std::uint16_t> from(static_cast<std::size_t>(windows * states), 0);
+    for (std::ptrdiff_t j = 1; j < windows; ++j) {
+        const auto row = static_cast<std::size_t>(j * states);
+        // max over q of score[q] - stepCost * |q - k|, in two sweeps instead of states^2 steps.
+        for (int k = 0; k < states; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            next[i] = score[i];
+            arg[i] = k;
+            if (k > 0 && next[i - 1] - stepCost > next[i]) {
+                next[i] = next[i - 1] - stepCost;
+                arg[i] = arg[i - 1];
+            }
+        }
+        for (int k = states - 2; k >= 0; --k) {
+            const auto i = static_cast<std::size_t>(k);
+            if (next[i + 1] - stepCost > next[i]) {
+                next[i] = next[i + 1] - stepCost;
+                arg[i] = arg[i + 1];
+            }
+        }
+        for (int k = 0; k < states; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            next[i] += evidence[row + i];
+            from[row + i] = static_cast<std::uint16_t>(arg[i]);
+        }
+        score.swap(next);
+    }
+    std::vector<int> path(static_cast<std::size_t>(windows));
+    path.back() = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
+    for (std::ptrdiff_t j = windows - 1; j > 0; --j) {
+        path[static_cast<std::size_t>(j - 1)] = from[static_cast<std::size_t>(j * states + path[static_cast<std::size_t>(j)])];
+    }
+
+    // Metrical level: the fastest of double, same and half tempo that stays in the band and whose
+    // beats are subdivided (a level without subdivisions is the fastest pulse, usually eighths under
+    // a slower beat); if none is, the path's own level stays.
+    int shift = 0;
+    for (int candidate : {octave, 0, -octave}) {
+        std::vector<double> tempos;
+        std::vector<double> own;
+        std::vector<double> sub;
+        for (std::ptrdiff_t j = 0; j < windows; ++j) {
+            const int k = std::clamp(path[static_cast<std::size_t>(j)] + candidate, 0, states - 1);
+            const auto cell = static_cast<std::size_t>(j * states + k);
+            tempos.push_back(bpm[static_cast<std::size_t>(k)]);
+            own.push_back(beatAcf[cell]);
+            sub.push_back(subdivisionAcf[cell]);
+        }
+        const double median = Median(tempos);
+        if (median < settings.minBpm || median > settings.maxBpm) continue;
+        const double ownMedian = Median(own);
+        if (ownMedian > 0.0 && Median(sub) >= kMinSubdivisionShare * ownMedian) {
+            shift = candidate;
+            break;
+        }
+    }
+
+    std::vector<double> windowPeriod(static_cast<std::size_t>(windows));
+    std::vector<double> tempos(static_cast<std::size_t>(windows));
+    for (std::ptrdiff_t j = 0; j < windows; ++j) {
+        const int k = std::clamp(path[static_cast<std::size_t>(j)] + shift, 0, states - 1);
+        windowPeriod[static_cast<std::size_t>(j)] = period[static_cast<std::size_t>(k)];
+        tempos[static_cast<std::size_t>(j)] = bpm[static_cast<std::size_t>(k)];
+    }
+    result.medianBpm = Median(tempos);
+    result.periodFrames.resize(static_cast<std::size_t>(frames));
+    for (std::ptrdiff_t i = 0; i < frames; ++i) {
+        const std::ptrdiff_t j = std::min(i / hop, windows - 1);
+        const double f = static_cast<double>(i - j * hop) / static_cast<double>(hop);
+        const double a = windowPeriod[static_cast<std::size_t>(j)];
+        const double b = windowPeriod[static_cast<std::size_t>(std::min(j + 1, windows - 1))];
+        result.periodFrames[static_cast<std::size_t>(i)] = a + (b - a) * f;
+    }
+    return result;
+}
+
+}  // namespace engine::analysis

@@ -1,0 +1,77 @@
+// The tracker and the tempo path on onset-strength curves built by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Engine/analysis/BeatTracker.h"
+#include "Engine/analysis/TempoPath.h"
+
+namespace engine::analysis {
+namespace {
+
+// Peaks of height 3 (and 'sub' between them) on a slightly negative floor, like a normalised envelope.
+std::vector<float> Pulses(std::size_t frames, double first, double period, float sub = 0.0f,
+                          const std::vector<int>& missing = {}) {
+    std::vector<float> x(frames, -0.3f);
+    int index = 0;
+    for (double t = first; t < static_cast<double>(frames); t += period, ++index) {
+        if (std::find(missing.begin(), missing.end(), index) != missing.end()) continue;
+        const auto at = static_cast<std::size_t>(std::lround(t));
+        if (at >= frames) break;
+        x[at] = 3.0f;
+        const auto half = static_cast<std::size_t>(std::lround(t + period / 2.0));
+        if (sub > 0.0f && half < frames) x[half] = sub;
+    }
+    return x;
+}
+
+TEST(BeatTracker, LandsOnEveryPulseAndBridgesMissingOnes) {
+    const std::vector<float> x = Pulses(2000, 13.0, 50.0, 0.0f, {10, 11, 12});
+    const std::vector<double> beats = TrackBeats(x, std::vector<double>(x.size(), 50.0));
+    ASSERT_EQ(beats.size(), 40u);
+    for (std::size_t i = 0; i < beats.size(); ++i) EXPECT_NEAR(beats[i], 13.0 + 50.0 * i, 0.5) << i;
+}
+
+TEST(BeatTracker, KeepsToThePeriodWhenOffbeatsAreWeaker) {
+    const std::vector<float> x = Pulses(3000, 20.0, 60.0, 1.5f);
+    const std::vector<double> beats = TrackBeats(x, std::vector<double>(x.size(), 60.0));
+    ASSERT_GE(beats.size(), 49u);
+    for (double b : beats) EXPECT_NEAR(std::fmod(b - 20.0 + 30.0, 60.0), 30.0, 0.6) << b;
+}
+
+struct LevelCase {
+    double bpm;
+    float subdivision;
+    double expected;
+};
+
+class TempoLevel : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(TempoLevel, PicksTheSubdividedLevelInsideTheBand) {
+    const LevelCase c = GetParam();
+    const double period = 6000.0 / c.bpm;
+    const std::vector<float> x = Pulses(6000, 30.0, period, c.subdivision);
+    const TempoPathResult r = EstimateTempoPath(x, 100.0);
+    EXPECT_NEAR(r.medianBpm, c.expected, c.expected * 0.015);
+    ASSERT_EQ(r.periodFrames.size(), x.size());
+    EXPECT_NEAR(r.periodFrames[3000], 6000.0 / c.expected, 6000.0 / c.expected * 0.015);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TempoLevel,
+                         ::testing::Values(LevelCase{174.0, 1.5f, 174.0},  // fast with eighths: not halved
+                                           LevelCase{72.0, 1.0f, 72.0},    // slow with eighths: not doubled
+                                           LevelCase{120.0, 0.0f, 120.0},  // bare pulse, halves out of band
+                                           LevelCase{50.0, 1.5f, 100.0},   // below the band: its eighths
+                                           LevelCase{240.0, 0.0f, 120.0}));  // above the band: every other
+
+TEST(TempoPath, FollowsAStepFrom120To90) {
+    std::vector<float> x = Pulses(3000, 20.0, 50.0, 1.0f);
+    const std::vector<float> slow = Pulses(3000, 0.0, 6000.0 / 90.0, 1.0f);
+    x.insert(x.end(), slow.begin(), slow.end());
+    const TempoPathResult r = EstimateTempoPath(x, 100.0);
+    EXPECT_NEAR(6000.0 / r.periodFrames[1500], 120.0, 2.0);
+    EXPECT_NEAR(6000.0 / r.periodFrames[4500], 90.0, 1.5);
+}
+
+}  // namespace
+}  // namespace engine::analysis
