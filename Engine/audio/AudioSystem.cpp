@@ -1,0 +1,338 @@
+#include "Engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "Engine/audio/AudioClip.h"
+#include "Engine/audio/AudioSource.h"
+#include "Engine/audio/ClipStream.h"
+#include "Engine/audio/PcmBuffer.h"
+#include "Engine/audio/VirtualAudioDevice.h"
+#include "Engine/core/Log.h"
+#include "Engine/core/World.h"
+
+namespace engine {
+
+namespace {
+// How often the decoder thread looks at the streams: far below the second they hold.
+constexpr auto kDecoderPeriod = std::chrono::milliseconds(5);
+// Callbacks of the virtual device; larger ones would only delay stream feeding.
+constexpr int kVirtualBufferFrames = 1024;
+
+bool Finished(uint32_t finishedGeneration, uint32_t generation) {
+    return static_cast<int32_t>(finishedGeneration - generation) >= 0;
+}
+}  // namespace
+
+AudioSystem::AudioSystem(World&) {
+    _renderer.owner = this;
+    AudioDeviceSpec spec;
+    spec.bufferFrames = kVirtualBufferFrames;
+    Open(std::make_unique<VirtualAudioDevice>(), spec);
+}
+
+AudioSystem::~AudioSystem() {
+    CloseDevice();
+    StopDecoderThread();
+    for (AudioSource* s : _sources) s->_system = nullptr;
+}
+
+void AudioSystem::CloseDevice() {
+    if (_device) _device->Close();
+}
+
+bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioDeviceSpec& wanted) {
+    CloseDevice();
+    StopDecoderThread();
+    // Every voice of the old device ends; their generations stay finished on the new mixer.
+    std::array<uint32_t, Mixer::kVoices> generations{};
+    _freeSlots.clear();
+    for (int i = Mixer::kVoices - 1; i >= 0; --i) {
+        ReleaseSlot(i);
+        generations[i] = _slots[i].generation;
+        _freeSlots.push_back(i);
+    }
+    _overflow.clear();
+    {
+        std::lock_guard lock(_pumpMutex);
+        _pumpList.clear();
+    }
+
+    bool ok = device && device->Open(wanted, _renderer);
+    if (!ok) {
+        if (device) Debug::LogError("Audio device '" + device->name() + "' failed to open; sound is off");
+        device = std::make_unique<VirtualAudioDevice>();
+        AudioDeviceSpec fallback = wanted;
+        fallback.bufferFrames = kVirtualBufferFrames;
+        device->Open(fallback, _renderer);
+    }
+    _device = std::move(device);
+    _virtual = dynamic_cast<VirtualAudioDevice*>(_device.get());
+    AudioDeviceSpec got = _device->spec();
+    _mixer = std::make_unique<Mixer>(got.sampleRate, got.channels, got.bufferFrames, _device->realtime());
+    _mixer->SetFinishedGenerations(generations);
+    MixerCommand pause;
+    pause.type = MixerCommand::Type::SetGlobalPause;
+    pause.flag = _paused;
+    _mixer->Submit(pause);
+    MixerCommand master;
+    master.type = MixerCommand::Type::SetMasterGain;
+    master.gain = _master;
+    _mixer->Submit(master);
+    if (_virtual) {
+        _virtual->beforeCallback = [this] {
+            FlushCommands();
+            PumpStreams();
+        };
+    } else {
+        StartDecoderThread();
+    }
+    _device->Start();
+    return ok;
+}
+
+// ---------------------------------------------------------------- clock and pause
+
+double AudioSystem::dspTime() { return _mixer->clock().Seconds(_device->Now()); }
+
+double AudioSystem::dspTimeExcludingPause() { return _mixer->clock().SecondsExcludingPause(_device->Now()); }
+
+void AudioSystem::SetPause(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    MixerCommand c;
+    c.type = MixerCommand::Type::SetGlobalPause;
+    c.flag = paused;
+    Send(c);
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    _master = std::clamp(volume, 0.0f, 1.0f);
+    MixerCommand c;
+    c.type = MixerCommand::Type::SetMasterGain;
+    c.gain = _master;
+    Send(c);
+}
+
+// ---------------------------------------------------------------- voices
+
+VoiceHandle AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, const VoiceStart& start) {
+    if (!clip || clip->empty()) return {};
+    if (clip->outputRate() != sampleRate()) {
+        // Loaded before the device was open, or for another device: convert once, now.
+        std::string error;
+        if (clip->streamed() && StreamInUse(clip->stream().get(), -1)) {
+            Debug::LogWarning("Audio clip '" + clip->name + "' plays at the wrong rate: it is in use");
+        } else if (!clip->ConvertTo(sampleRate(), error)) {
+            Debug::LogError("Audio clip '" + clip->name + "' could not be converted: " + error);
+            return {};
+        }
+    }
+    if (_freeSlots.empty()) Sweep();
+    if (_freeSlots.empty()) {
+        if (!_warnedNoVoice)
+            Debug::LogWarning("No free audio voice: '" + clip->name + "' and later sounds are dropped");
+        _warnedNoVoice = true;
+        return {};
+    }
+    int slot = _freeSlots.back();
+    _freeSlots.pop_back();
+    Slot& s = _slots[slot];
+    s.used = true;
+    if (++s.generation == 0) ++s.generation;  // 0 never names a voice
+    s.pcm = clip->pcm();
+    s.stream = clip->stream();
+    if (s.stream) AddToPump(s.stream);
+
+    MixerCommand c;
+    c.type = MixerCommand::Type::Play;
+    c.slot = slot;
+    c.generation = s.generation;
+    c.gain = start.gain;
+    c.flag = start.loop;
+    c.pcm = s.pcm.get();
+    c.stream = s.stream.get();
+    if (start.alignToClock) c.alignFrame = static_cast<int64_t>(std::floor(_mixer->clock().Read(_device->Now()).frames));
+    Send(c);
+    VoiceHandle h{slot, s.generation};
+    if (start.paused) PauseVoice(h, true);
+    return h;
+}
+
+bool AudioSystem::VoiceMatches(VoiceHandle voice) const {
+    return voice.slot >= 0 && voice.slot < Mixer::kVoices && _slots[voice.slot].used &&
+           _slots[voice.slot].generation == voice.generation;
+}
+
+void AudioSystem::StopVoice(VoiceHandle voice) {
+    if (!VoiceMatches(voice) || IsVoiceFinished(voice)) return;
+    MixerCommand c;
+    c.type = MixerCommand::Type::Stop;
+    c.slot = voice.slot;
+    c.generation = voice.generation;
+    Send(c);
+}
+
+void AudioSystem::PauseVoice(VoiceHandle voice, bool paused) {
+    if (!VoiceMatches(voice) || IsVoiceFinished(voice)) return;
+    MixerCommand c;
+    c.type = paused ? MixerCommand::Type::Pause : MixerCommand::Type::Resume;
+    c.slot = voice.slot;
+    c.generation = voice.generation;
+    Send(c);
+}
+
+void AudioSystem::SetVoiceGain(VoiceHandle voice, float gain) {
+    if (!VoiceMatches(voice) || IsVoiceFinished(voice)) return;
+    MixerCommand c;
+    c.type = MixerCommand::Type::SetGain;
+    c.slot = voice.slot;
+    c.generation = voice.generation;
+    c.gain = gain;
+    Send(c);
+}
+
+void AudioSystem::SetVoiceLoop(VoiceHandle voice, bool loop) {
+    if (!VoiceMatches(voice) || IsVoiceFinished(voice)) return;
+    MixerCommand c;
+    c.type = MixerCommand::Type::SetLoop;
+    c.slot = voice.slot;
+    c.generation = voice.generation;
+    c.flag = loop;
+    Send(c);
+}
+
+bool AudioSystem::IsVoiceFinished(VoiceHandle voice) const {
+    if (voice.slot < 0 || voice.slot >= Mixer::kVoices) return true;
+    return Finished(_mixer->FinishedGeneration(voice.slot), voice.generation);
+}
+
+int64_t AudioSystem::VoicePosition(VoiceHandle voice) const {
+    if (voice.slot < 0 || voice.slot >= Mixer::kVoices) return 0;
+    return std::max<int64_t>(0, _mixer->Position(voice.slot, voice.generation));
+}
+
+void AudioSystem::Send(const MixerCommand& command) {
+    if (_overflow.empty() && _mixer->Submit(command)) return;
+    _overflow.push_back(command);  // order is kept: later commands wait behind this one
+}
+
+void AudioSystem::FlushCommands() {
+    while (!_overflow.empty() && _mixer->Submit(_overflow.front())) _overflow.pop_front();
+}
+
+void AudioSystem::ReleaseSlot(int slot) {
+    Slot& s = _slots[slot];
+    if (!s.used) return;
+    s.used = false;
+    s.pcm.reset();
+    if (s.stream) {
+        std::shared_ptr<ClipStream> stream = std::move(s.stream);
+        s.stream.reset();
+        if (!StreamInUse(stream.get(), slot)) RemoveFromPump(stream.get());
+    }
+}
+
+void AudioSystem::Sweep() {
+    for (int i = 0; i < Mixer::kVoices; ++i) {
+        Slot& s = _slots[i];
+        if (!s.used || !Finished(_mixer->FinishedGeneration(i), s.generation)) continue;
+        ReleaseSlot(i);
+        _freeSlots.push_back(i);
+        _warnedNoVoice = false;
+    }
+}
+
+bool AudioSystem::StreamInUse(const ClipStream* stream, int exceptSlot) const {
+    for (int i = 0; i < Mixer::kVoices; ++i)
+        if (i != exceptSlot && _slots[i].used && _slots[i].stream.get() == stream) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- sources and frame hooks
+
+void AudioSystem::AddSource(AudioSource* source) {
+    if (std::find(_sources.begin(), _sources.end(), source) == _sources.end()) _sources.push_back(source);
+}
+
+void AudioSystem::RemoveSource(AudioSource* source) { std::erase(_sources, source); }
+
+void AudioSystem::OnLateUpdate(World&) {
+    for (AudioSource* s : _sources) s->SyncToMixer(*this);
+    FlushCommands();
+    Sweep();
+    std::vector<std::shared_ptr<ClipStream>> streams;
+    {
+        std::lock_guard lock(_pumpMutex);
+        streams = _pumpList;
+    }
+    for (auto& stream : streams)
+        if (std::string problem = stream->TakeProblem(); !problem.empty())
+            Debug::LogError("Audio clip '" + stream->name + "' failed while streaming: " + problem);
+}
+
+void AudioSystem::OnEndFrame(World& world) {
+    if (_virtual && pullVirtualDevice) _virtual->Advance(world.time().unscaledDeltaTime);
+}
+
+// ---------------------------------------------------------------- streams
+
+void AudioSystem::AddToPump(const std::shared_ptr<ClipStream>& stream) {
+    std::lock_guard lock(_pumpMutex);
+    if (std::find(_pumpList.begin(), _pumpList.end(), stream) == _pumpList.end()) _pumpList.push_back(stream);
+    _pumpKick = true;
+    _pumpWake.notify_one();
+}
+
+void AudioSystem::RemoveFromPump(const ClipStream* stream) {
+    std::lock_guard lock(_pumpMutex);
+    std::erase_if(_pumpList, [&](const std::shared_ptr<ClipStream>& s) { return s.get() == stream; });
+}
+
+void AudioSystem::PumpStreams() {
+    std::vector<std::shared_ptr<ClipStream>> streams;
+    {
+        std::lock_guard lock(_pumpMutex);
+        if (_pumpList.empty()) return;
+        streams = _pumpList;
+    }
+    for (auto& s : streams) s->Pump();
+}
+
+void AudioSystem::StartDecoderThread() {
+    {
+        std::lock_guard lock(_pumpMutex);
+        _stopDecoder = false;
+    }
+    _decoder = std::thread([this] { DecoderLoop(); });
+}
+
+void AudioSystem::StopDecoderThread() {
+    if (!_decoder.joinable()) return;
+    {
+        std::lock_guard lock(_pumpMutex);
+        _stopDecoder = true;
+        _pumpWake.notify_one();
+    }
+    _decoder.join();
+}
+
+void AudioSystem::DecoderLoop() {
+    std::vector<std::shared_ptr<ClipStream>> streams;
+    std::unique_lock lock(_pumpMutex);
+    while (!_stopDecoder) {
+        streams = _pumpList;
+        lock.unlock();
+        for (auto& s : streams) s->Pump();
+        streams.clear();
+        lock.lock();
+        auto woken = [this] { return _stopDecoder || _pumpKick; };
+        // Idle until a stream starts; while streams play, look at them every few milliseconds.
+        if (_pumpList.empty()) _pumpWake.wait(lock, woken);
+        else _pumpWake.wait_for(lock, kDecoderPeriod, woken);
+        _pumpKick = false;
+    }
+}
+
+}  // namespace engine

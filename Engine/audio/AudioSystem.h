@@ -1,0 +1,155 @@
+#pragma once
+// The world's audio service: owns the output device, the mixer that runs on it, the audio clock
+// and (on a real device) the decoder thread that keeps streamed clips ahead of the mixer.
+//
+// Main-thread work happens in OnLateUpdate: field changes of the sources go to the mixer,
+// finished voices give their slots back, stream problems are logged.
+//
+// The headless host: a new system opens a VirtualAudioDevice (48 kHz stereo) and pulls it itself
+// at the end of every frame (OnEndFrame) with the frame's unscaled delta, so a world that ticks
+// frames of 1/60 s renders exactly 800 frames of sound per frame and needs no call of its own.
+// Turn `pullVirtualDevice` off to drive virtualDevice()->Advance / RenderFrames by hand.
+// The desktop host calls Open(std::make_unique<SdlAudioDevice>()) once at boot.
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Engine/audio/AudioDevice.h"
+#include "Engine/audio/Mixer.h"
+#include "Engine/core/Service.h"
+
+namespace engine {
+
+class World;
+class AudioClip;
+class AudioSource;
+class ClipStream;
+class VirtualAudioDevice;
+struct PcmBuffer;
+
+// One voice of the mixer as the main thread knows it: a slot and the generation it was started with.
+struct VoiceHandle {
+    int slot = -1;
+    uint32_t generation = 0;
+    explicit operator bool() const { return slot >= 0; }
+};
+
+struct VoiceStart {
+    float gain = 1;
+    bool loop = false;
+    bool paused = false;
+    // Keep the voice's position on the audio clock: it starts where the clock stood when it was
+    // asked for, not where the next buffer happens to begin (music that game time follows).
+    bool alignToClock = false;
+};
+
+class AudioSystem : public Service {
+public:
+    explicit AudioSystem(World& world);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Replaces the output device; every voice stops. When the device fails to open, a virtual
+    // device takes its place (the game runs silent) and the result is false.
+    bool Open(std::unique_ptr<AudioDevice> device, const AudioDeviceSpec& wanted = AudioDeviceSpec{});
+    AudioDevice& device() { return *_device; }
+    // The virtual device, or null when a real one is open.
+    VirtualAudioDevice* virtualDevice() { return _virtual; }
+    bool pullVirtualDevice = true;
+
+    int sampleRate() const { return _mixer->sampleRate(); }
+    int channels() const { return _mixer->channels(); }
+
+    // The audio clock, seconds (see AudioClock): it keeps counting through the global pause.
+    double dspTime();
+    // The audio clock without the time spent in the global pause.
+    double dspTimeExcludingPause();
+
+    // The global audio pause: silences every voice, keeps their positions.
+    void SetPause(bool paused);
+    bool pause() const { return _paused; }
+    void SetMasterVolume(float volume);
+    float masterVolume() const { return _master; }
+
+    // ---- voices (main thread) ----
+    // Starts a clip; an empty handle when there is nothing to play or no voice is free.
+    VoiceHandle StartVoice(const std::shared_ptr<AudioClip>& clip, const VoiceStart& start);
+    void StopVoice(VoiceHandle voice);
+    void PauseVoice(VoiceHandle voice, bool paused);
+    void SetVoiceGain(VoiceHandle voice, float gain);
+    void SetVoiceLoop(VoiceHandle voice, bool loop);
+    // True once the voice has ended (played out, stopped, or replaced); true for an empty handle.
+    bool IsVoiceFinished(VoiceHandle voice) const;
+    // Playback position in frames of the output rate; 0 until the mixer has started the voice.
+    int64_t VoicePosition(VoiceHandle voice) const;
+    int freeVoices() const { return static_cast<int>(_freeSlots.size()); }
+
+    // Sources with voices register, so that their field changes reach the mixer each frame.
+    void AddSource(AudioSource* source);
+    void RemoveSource(AudioSource* source);
+
+    void OnLateUpdate(World& world) override;
+    void OnEndFrame(World& world) override;
+
+    Mixer& mixer() { return *_mixer; }
+    // Feeds every stream in use; the decoder thread calls it on a real device, the virtual
+    // device before each of its callbacks.
+    void PumpStreams();
+
+private:
+    struct Slot {
+        bool used = false;
+        uint32_t generation = 0;
+        std::shared_ptr<PcmBuffer> pcm;  // keeps the samples alive while the mixer reads them
+        std::shared_ptr<ClipStream> stream;
+    };
+    // Forwards the device's callbacks to the current mixer.
+    struct Renderer final : AudioRenderer {
+        AudioSystem* owner = nullptr;
+        void Render(float* out, int frames, double timestamp) override {
+            owner->_mixer->Render(out, frames, timestamp);
+        }
+    };
+
+    void Send(const MixerCommand& command);
+    void FlushCommands();
+    void Sweep();
+    void ReleaseSlot(int slot);
+    bool StreamInUse(const ClipStream* stream, int exceptSlot) const;
+    void AddToPump(const std::shared_ptr<ClipStream>& stream);
+    void RemoveFromPump(const ClipStream* stream);
+    void CloseDevice();
+    void StartDecoderThread();
+    void StopDecoderThread();
+    void DecoderLoop();
+    bool VoiceMatches(VoiceHandle voice) const;
+
+    std::unique_ptr<AudioDevice> _device;
+    VirtualAudioDevice* _virtual = nullptr;
+    std::unique_ptr<Mixer> _mixer;
+    Renderer _renderer;
+    std::deque<MixerCommand> _overflow;  // commands the full queue could not take yet
+
+    std::array<Slot, Mixer::kVoices> _slots;
+    std::vector<int> _freeSlots;
+    std::vector<AudioSource*> _sources;
+    bool _paused = false;
+    float _master = 1;
+    bool _warnedNoVoice = false;
+
+    // Streams the producer keeps filled; guarded by _pumpMutex (main thread and decoder thread).
+    std::mutex _pumpMutex;
+    std::condition_variable _pumpWake;
+    std::vector<std::shared_ptr<ClipStream>> _pumpList;
+    bool _pumpKick = false;
+    bool _stopDecoder = false;
+    std::thread _decoder;
+};
+
+}  // namespace engine

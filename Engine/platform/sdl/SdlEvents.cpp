@@ -1,0 +1,90 @@
+#include "Engine/platform/sdl/SdlEvents.h"
+
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+// SDL's left, right and middle buttons are the engine's 0, 1 and 2.
+int ButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+Vector2 PointerSpace::FromWindow(float x, float y) const {
+    const float sx = windowWidth > 0 ? static_cast<float>(pixelWidth) / windowWidth : 1.0f;
+    const float sy = windowHeight > 0 ? static_cast<float>(pixelHeight) / windowHeight : 1.0f;
+    // The middle of the pointed-at point, so that a point maps into the pixels it covers.
+    return {(x + 0.5f) * sx, pixelHeight - (y + 0.5f) * sy};
+}
+
+Vector2 PointerSpace::FromTouch(float x, float y) const {
+    return {x * pixelWidth, (1 - y) * pixelHeight};
+}
+
+SdlEvents::Result SdlEvents::Translate(const SDL_Event& e, InputState& input, const PointerSpace& space) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return Result::Quit;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Result::Quit;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Result::Resized;
+            return Result::None;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return Result::None;
+            input.OnPointerMove(
+                space.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return Result::None;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return Result::None;
+            int b = ButtonIndex(e.button.button);
+            Vector2 p = space.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (b < 0)
+                input.OnPointerMove(p);
+            else
+                input.OnPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
+            return Result::None;
+        }
+        case SDL_FINGERDOWN:
+            if (_fingerDown) return Result::None;  // only the first finger points
+            _fingerDown = true;
+            _finger = e.tfinger.fingerId;
+            input.OnPointerButton(0, true, space.FromTouch(e.tfinger.x, e.tfinger.y));
+            return Result::None;
+        case SDL_FINGERMOTION:
+            if (_fingerDown && e.tfinger.fingerId == _finger)
+                input.OnPointerMove(space.FromTouch(e.tfinger.x, e.tfinger.y));
+            return Result::None;
+        case SDL_FINGERUP:
+            if (!_fingerDown || e.tfinger.fingerId != _finger) return Result::None;
+            _fingerDown = false;
+            input.OnPointerButton(0, false, space.FromTouch(e.tfinger.x, e.tfinger.y));
+            return Result::None;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return Result::None;
+            std::string_view name = SDL_GetKeyName(e.key.keysym.sym);
+            if (!name.empty()) input.OnKey(name, e.type == SDL_KEYDOWN);  // the input state lower-cases it
+            return Result::None;
+        }
+        case SDL_TEXTINPUT:
+            input.OnTextInput(e.text.text);
+            return Result::None;
+        default:
+            return Result::None;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop host on SDL2: a window, its events into the world's input and screen, the draw
+// list on screen, the frame clock and pacing, the persistent data folder, screenshots.
+// The frame loop that drives it lives with the programs.
+#include <filesystem>
+#include <string>
+
+#include "Engine/platform/sdl/SdlEvents.h"
+#include "Engine/platform/sdl/SdlFramePacer.h"
+#include "Engine/platform/sdl/SdlRenderer.h"
+#include "Engine/platform/sdl/SdlWindow.h"
+#include "Engine/render/DrawList.h"
+
+namespace engine {
+
+class World;
+
+class SdlHost {
+public:
+    // `org` and `app` name the per-user data folder.
+    explicit SdlHost(std::string org = "Tamsine", std::string app = "Tamsine");
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Opens a resizable window of width × height points (portrait 540 × 960 by default).
+    bool Open(const std::string& title, int width = 540, int height = 960);
+    void Close();
+    bool isOpen() const { return _window.isOpen() && _renderer.isCreated(); }
+
+    // Starts the world's input frame, feeds it this frame's events and sets its screen size in
+    // pixels. False once the window has been closed.
+    bool PumpEvents(World& world);
+    // Draws the list and shows it.
+    void Present(const DrawList& list);
+    // Seconds on a high-resolution clock that never goes back.
+    double Now() const;
+    // Waits until the next frame is due: vsync when the display runs at the target rate,
+    // otherwise a precise sleep.
+    void WaitForNextFrame(int targetFps);
+    // The per-user folder for saved data, without a trailing separator; empty when unavailable.
+    std::string PersistentDataPath() const;
+    // Writes the last presented frame, read back from the renderer, as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    SdlRenderer& renderer() { return _renderer; }
+
+private:
+    PointerSpace Space() const;
+
+    std::string _org, _app;
+    SdlWindow _window;
+    SdlRenderer _renderer;
+    SdlEvents _events;
+    SdlFramePacer _pacer;
+    DrawList _lastList;
+    bool _quit = false;
+    // Vsync that does not hold frames back (some virtual displays) is given up for sleeping.
+    bool _vsyncUnreliable = false;
+    int _fastFrames = 0;
+    double _lastFrameEnd = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "Engine/platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+constexpr uint64_t kSweepEveryFrames = 120;
+
+}  // namespace
+
+SdlRenderer::~SdlRenderer() {
+    Destroy();
+}
+
+bool SdlRenderer::Create(SDL_Window* window) {
+    Destroy();
+    if (!window) return false;
+    _renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!_renderer) _renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        Debug::LogWarning(std::string("Cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // solid quads blend like textured ones
+    return true;
+}
+
+void SdlRenderer::Destroy() {
+    for (auto& [id, up] : _textures)
+        if (up.texture) SDL_DestroyTexture(up.texture);
+    _textures.clear();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    _renderer = nullptr;
+    _vsync = false;
+}
+
+const char* SdlRenderer::driverName() const {
+    SDL_RendererInfo info;
+    if (!_renderer || SDL_GetRendererInfo(_renderer, &info) != 0) return "";
+    return info.name;
+}
+
+void SdlRenderer::OutputSize(int& width, int& height) const {
+    width = height = 0;
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &width, &height);
+}
+
+bool SdlRenderer::SetVSync(bool on) {
+    if (!_renderer) return false;
+    if (SDL_RenderSetVSync(_renderer, on ? 1 : 0) != 0) return false;
+    _vsync = on;
+    return true;
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& tex) {
+    if (tex->width <= 0 || tex->height <= 0 ||
+        tex->pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4)
+        return nullptr;
+    Upload& up = _textures[tex->id];
+    const bool sameShape = up.texture && up.width == tex->width && up.height == tex->height;
+    if (sameShape && up.version == tex->version && up.smooth == tex->smooth) return up.texture;
+    if (!sameShape) {
+        if (up.texture) SDL_DestroyTexture(up.texture);
+        up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       tex->width, tex->height);
+        if (!up.texture) {
+            Debug::LogWarning(std::string("Cannot upload a texture: ") + SDL_GetError());
+            _textures.erase(tex->id);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        up.width = tex->width;
+        up.height = tex->height;
+        up.source = tex;
+    }
+    SDL_UpdateTexture(up.texture, nullptr, tex->pixels.data(), tex->width * 4);
+    SDL_SetTextureScaleMode(up.texture, tex->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    up.version = tex->version;
+    up.smooth = tex->smooth;
+    return up.texture;
+}
+
+void SdlRenderer::Flush(SDL_Texture* texture) {
+    if (_vertices.empty()) return;
+    SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+    _vertices.clear();
+    _indices.clear();
+}
+
+void SdlRenderer::DropUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    if (!_renderer) return;
+    int outW = 0, outH = 0;
+    OutputSize(outW, outH);
+    // The list is in its own pixels, y up; SDL wants the output's pixels, y down.
+    const float sx = list.width > 0 ? static_cast<float>(outW) / list.width : 1.0f;
+    const float sy = list.height > 0 ? static_cast<float>(outH) / list.height : 1.0f;
+    const float h = static_cast<float>(list.height > 0 ? list.height : outH);
+
+    const Color c = list.clearColor;
+    SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(_renderer);
+
+    SDL_Texture* current = nullptr;
+    for (const DrawQuad& q : list.quads) {
+        SDL_Texture* t = nullptr;
+        if (q.texture) {
+            t = TextureFor(q.texture);
+            if (!t) continue;  // an unusable texture draws nothing rather than a white box
+        }
+        if (t != current) Flush(current);
+        current = t;
+        const int base = static_cast<int>(_vertices.size());
+        for (const DrawVertex& v : q.v) {
+            SDL_Vertex sv;
+            sv.position = {v.x * sx, (h - v.y) * sy};
+            sv.color = {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)};
+            sv.tex_coord = {v.u, v.v};
+            _vertices.push_back(sv);
+        }
+        for (int i : {0, 1, 2, 0, 2, 3})
+            _indices.push_back(base + i);
+    }
+    Flush(current);
+    if (++_frames % kSweepEveryFrames == 0) DropUnusedTextures();
+}
+
+void SdlRenderer::Present() {
+    if (_renderer) SDL_RenderPresent(_renderer);
+}
+
+bool SdlRenderer::ReadPixels(PixelImage& out) {
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    out = PixelImage(w, h);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0) {
+        Debug::LogWarning(std::string("Cannot read the frame back: ") + SDL_GetError());
+        return false;
+    }
+    // The window is opaque whatever alpha the blending left in the back buffer.
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Draws a draw list with SDL's renderer: runs of quads that share a texture go out as one
+// geometry call with per-vertex colours. Each engine texture is uploaded once per id and
+// uploaded again when its version changes; uploads of textures nobody holds any more are freed.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "Engine/render/DrawList.h"
+#include "Engine/render/PixelImage.h"
+
+namespace engine {
+
+class SdlRenderer {
+public:
+    SdlRenderer() = default;
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Prefers a GPU renderer and falls back to SDL's software one.
+    bool Create(SDL_Window* window);
+    void Destroy();
+    bool isCreated() const { return _renderer != nullptr; }
+
+    // Clears to the list's colour and draws its quads into the back buffer (not yet shown).
+    void Draw(const DrawList& list);
+    void Present();
+    // The back buffer as drawn so far.
+    bool ReadPixels(PixelImage& out);
+    bool SetVSync(bool on);
+    bool vsync() const { return _vsync; }
+    // Size of the drawing surface in pixels.
+    void OutputSize(int& width, int& height) const;
+    size_t cachedTextureCount() const { return _textures.size(); }
+    const char* driverName() const;
+
+private:
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        bool smooth = true;
+        std::weak_ptr<const Texture> source;
+    };
+    SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
+    void Flush(SDL_Texture* texture);
+    void DropUnusedTextures();
+
+    SDL_Renderer* _renderer = nullptr;
+    bool _vsync = false;
+    std::unordered_map<uint64_t, Upload> _textures;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    uint64_t _frames = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The game window: resizable, high-DPI aware, portrait by default. Owns SDL's video subsystem
+// for as long as it is open.
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Starts SDL video and opens the window (size in window points); false when either fails.
+    bool Open(const std::string& title, int width, int height);
+    void Close();
+
+    bool isOpen() const { return _window != nullptr; }
+    SDL_Window* handle() const { return _window; }
+    // Size in window points (pixels are more on high-DPI screens).
+    void SizeInPoints(int& width, int& height) const;
+    // The refresh rate of the window's display in Hz, 0 when unknown.
+    int refreshRate() const;
+    // Dots per inch of the window's display, 0 when unknown.
+    float dpi() const;
+
+private:
+    SDL_Window* _window = nullptr;
+    bool _videoStarted = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "Engine/render/Register.h"
+
+#include "Engine/render/Camera.h"
+#include "Engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<SpriteRenderer>(SpriteRenderer::kTypeName);
+    registry.Register<Camera>(Camera::kTypeName);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "Engine/render/RenderService.h"
+
+#include <algorithm>
+
+#include "Engine/core/Screen.h"
+#include "Engine/core/World.h"
+#include "Engine/render/Camera.h"
+#include "Engine/render/Renderer.h"
+
+namespace engine {
+
+Camera* RenderService::ViewCamera(const World& world) {
+    if (Camera* c = Camera::MainOf(world)) return c;
+    return world.FindObjectOfType<Camera>();
+}
+
+void RenderService::OnRender(World& world) {
+    _drawList.Clear();
+    _worldQuads = 0;
+    const ScreenInfo* screen = world.Find<ScreenInfo>();
+    _drawList.width = screen ? screen->width : ScreenInfo{}.width;
+    _drawList.height = screen ? screen->height : ScreenInfo{}.height;
+
+    Camera* camera = ViewCamera(world);
+    _drawList.clearColor = camera ? camera->backgroundColor : Color::Black();
+    if (!camera) return;
+
+    _order = world.FindObjectsOfType<Renderer>();
+    std::sort(_order.begin(), _order.end(), [](const Renderer* a, const Renderer* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationIndex() < b->creationIndex();
+    });
+    const CameraProjection projection = camera->ProjectionFor(_drawList.width, _drawList.height);
+    for (const Renderer* r : _order)
+        r->AppendQuads(projection, _drawList.quads);
+    _order.clear();
+    _worldQuads = _drawList.quads.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Builds each frame's draw list from the world's renderers, as the main camera sees them.
+// Runs in the render phase; the UI appends its quads after these in its own render step.
+#include <vector>
+
+#include "Engine/core/Service.h"
+#include "Engine/render/DrawList.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+class RenderService : public Service {
+public:
+    // Clears the list, sizes it to the screen and adds the world's sprite quads, sorted by
+    // sorting order and then by creation order.
+    void OnRender(World& world) override;
+
+    DrawList& drawList() { return _drawList; }
+    const DrawList& drawList() const { return _drawList; }
+    // How many quads of the list the world renderers made (the rest came after them).
+    size_t worldQuadCount() const { return _worldQuads; }
+
+    // The camera that draws the world: the main camera, else the first enabled camera.
+    static Camera* ViewCamera(const World& world);
+
+private:
+    DrawList _drawList;
+    std::vector<Renderer*> _order;
+    size_t _worldQuads = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "Game/AnalysisParser.h"
+
+#include <cmath>
+
+#include "Engine/persist/JsonValue.h"
+
+namespace game {
+
+namespace {
+
+AnalysisParse Fail(std::string why) { return {std::nullopt, std::move(why)}; }
+
+}  // namespace
+
+AnalysisParse ParseMusicAnalysis(std::string_view text) {
+    Json root;
+    std::string error;
+    if (!ParseJson(text, root, error)) return Fail("malformed JSON (" + error + ")");
+    if (!root.is_object()) return Fail("the analysis is not a JSON object");
+
+    // The serializer leaves a missing key at its default; the beat list and each beat's time
+    // are what the path is built from, so their absence is an error here.
+    auto beats = root.find("beats");
+    if (beats == root.end()) return Fail("\"beats\" is missing");
+    if (!beats->is_array()) return Fail("\"beats\" is not an array");
+    if (beats->empty()) return Fail("\"beats\" holds no beats");
+    for (std::size_t i = 0; i < beats->size(); ++i) {
+        const Json& b = (*beats)[i];
+        const std::string where = "beats[" + std::to_string(i) + "]";
+        if (!b.is_object()) return Fail(where + " is not an object");
+        auto t = b.find("time");
+        if (t == b.end() || !t->is_number()) return Fail(where + " has no numeric \"time\"");
+    }
+
+    MusicAnalysisResult result;
+    if (!ReadJsonValue(TypeOf<MusicAnalysisResult>(), &result, root, JsonReadOptions{}, error)) return Fail(error);
+    // A time that is finite as written may still overflow the record's 32-bit float.
+    for (std::size_t i = 0; i < result.beats.size(); ++i)
+        if (!std::isfinite(result.beats[i].time))
+            return Fail("beats[" + std::to_string(i) + "] has a \"time\" that is not a finite number");
+    if (!std::isfinite(result.tempo)) return Fail("\"tempo\" is not a finite number");
+    return {std::move(result), {}};
+}
+
+}  // namespace game

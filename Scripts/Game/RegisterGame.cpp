@@ -1,0 +1,35 @@
+#include "Game/RegisterGame.h"
+
+#include "EffectObj/EffectObj.h"
+#include "EffectObj/ExposeEffectObj.h"
+#include "EffectObj/MissEffect.h"
+#include "Engine/tween/anim/AnimationEventRegistry.h"
+#include "Game/AdvancedMusicManager.h"
+#include "Game/PlayerControllor.h"
+#include "Path/LineGenerator.h"
+#include "Path/Obstacle.h"
+#include "Path/Point.h"
+#include "UI/FailPanel.h"
+
+namespace game {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+    registry.Register<AdvancedMusicManager>(AdvancedMusicManager::kTypeName);
+    registry.Register<PlayerControllor>(PlayerControllor::kTypeName);
+    registry.Register<LineGenerator>(LineGenerator::kTypeName);
+    registry.Register<Point>(Point::kTypeName);
+    registry.Register<Obstacle>(Obstacle::kTypeName);
+    registry.Register<EffectObj>(EffectObj::kTypeName);
+    registry.Register<ExposeEffectObj>(ExposeEffectObj::kTypeName);
+    registry.Register<MissEffect>(MissEffect::kTypeName);
+#ifdef TAMSINE_HAS_FAIL_PANEL
+    registry.Register<FailPanel>(FailPanel::kTypeName);
+#endif
+}
+
+void RegisterGameAnimationEvents(AnimationEventRegistry& events) {
+    events.Register<EffectObj>("AnimMethod", &EffectObj::AnimMethod);
+    events.Register<ExposeEffectObj>("AnimMethod", &ExposeEffectObj::AnimMethod);
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+// Hit and dash presses judged against the traversal's windows and the player's place.
+#include <string>
+
+#include "Game/AdvancedMusicManager.h"
+#include "Path/LineGenerator.h"
+#include "Path/Obstacle.h"
+
+namespace game {
+
+namespace {
+
+// Both ends included; a negative bound means the window is closed.
+bool InWindow(double startMusic, double endMusic, float startRealtime, float endRealtime) {
+    AdvancedMusicManager* clock = AdvancedMusicManager::Instance();
+    if (IsAlive(clock) && startMusic >= 0 && endMusic >= 0)
+        return startMusic <= clock->currentMusicTime && clock->currentMusicTime <= endMusic;
+    if (startRealtime >= 0 && endRealtime >= 0) {
+        const float now = Time::time();
+        return startRealtime <= now && now <= endRealtime;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LineGenerator::IsInHitWindow() {
+    return InWindow(hitWindowStartMusic, hitWindowEndMusic, hitWindowStartRealtime, hitWindowEndRealtime);
+}
+
+bool LineGenerator::IsInObstacleHitWindow() {
+    return InWindow(obstacleWindowStartMusic, obstacleWindowEndMusic, obstacleWindowStartRealtime,
+                    obstacleWindowEndRealtime);
+}
+
+bool LineGenerator::IsPlayerAtOrBeforeObstacle(int32_t k) {
+    if (!playerTransform) return false;
+    const int32_t s = currentSegmentIndex;
+    if (s >= 0 && (k == s + 1 || k == s)) return true;
+    if (k < 0 || k >= pointCount()) return false;
+    const Vector3 at = playerTransform->position();
+    if (Vector3::Distance(at, pathPoints[static_cast<size_t>(k)]) < 0.6f) return true;
+    if (k <= 0) return false;
+    return Vector3::Distance(at, pathPoints[static_cast<size_t>(k) - 1]) < 0.4f;
+}
+
+void LineGenerator::CloseHitWindow() {
+    hitWindowStartMusic = -1;
+    hitWindowEndMusic = -1;
+    hitWindowStartRealtime = -1;
+    hitWindowEndRealtime = -1;
+}
+
+void LineGenerator::CloseObstacleWindow() {
+    obstacleWindowStartMusic = -1;
+    obstacleWindowEndMusic = -1;
+    obstacleWindowStartRealtime = -1;
+    obstacleWindowEndRealtime = -1;
+}
+
+int32_t LineGenerator::PressedGapEnd(bool plainStretchTargetsNextPoint) const {
+    if (activeDisconnectSegment >= 0) return activeDisconnectSegment + 1;
+    const int32_t s = currentSegmentIndex;
+    if (s < 0) return -1;
+    if (disconnectIndices.count(s)) return s + 1;
+    if (disconnectIndices.count(s + 1)) return s + 2;
+    return plainStretchTargetsNextPoint ? s + 1 : -1;
+}
+
+void LineGenerator::RegisterHitOnDisconnect() {
+    // An obstacle within reach takes the press; only without one is the gap judged.
+    int32_t target = -1;
+    if (IsInObstacleHitWindow() && activeObstaclePoint >= 0 && obstaclesAtPoint.count(activeObstaclePoint)) {
+        target = activeObstaclePoint;
+    } else {
+        for (const auto& [point, obstacle] : obstaclesAtPoint)
+            if (IsPlayerAtOrBeforeObstacle(point)) {
+                target = point;
+                break;
+            }
+    }
+    if (target >= 0) {
+        auto entry = obstaclesAtPoint.find(target);
+        if (entry != obstaclesAtPoint.end() && entry->second) {
+            GameObject* go = entry->second.Get();
+            if (Obstacle* obstacle = go->GetComponent<Obstacle>()) obstacle->ObstacleBeHitTween();
+            else Destroy(go);
+            obstaclesAtPoint.erase(target);
+            playerScore += 1;
+            Debug::Log("[LineGenerator] Obstacle hit! Score: " + std::to_string(playerScore));
+        }
+        activeObstaclePoint = -1;
+        CloseObstacleWindow();
+        return;
+    }
+
+    if (disconnectHitRegistered || !IsInHitWindow()) return;
+    disconnectHitRegistered = true;
+    Debug::Log("[LineGenerator] RegisterHitOnDisconnect: hit registered");
+    // The press never moves the player: the traversal lands it when the pause ends.
+    const int32_t t = PressedGapEnd(false);
+    if (t < 0 || t >= pointCount()) return;
+    activeDisconnectSegment = -1;
+    CloseHitWindow();
+}
+
+void LineGenerator::RequestDash() {
+    const int32_t t = PressedGapEnd(true);
+    if (t < 0 || t >= pointCount()) return;
+    activeDisconnectSegment = -1;
+    forcedAdvanceToPointIndex = t;
+    CloseHitWindow();
+    playerScore += 1;
+    Debug::Log("[LineGenerator] RequestDash -> forced advance to point " + std::to_string(t));
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// The text form of a path point in the traversal's log lines: "(x.xx, y.yy, z.zz)".
+#include <string>
+
+#include "ProjectBase/EngineApi.h"
+
+namespace game {
+
+inline std::string FormatPoint(Vector3 p) {
+    return "(" + FormatFixed(p.x, 2) + ", " + FormatFixed(p.y, 2) + ", " + FormatFixed(p.z, 2) + ")";
+}
+
+}  // namespace game

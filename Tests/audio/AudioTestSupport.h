@@ -1,0 +1,63 @@
+#pragma once
+// Helpers of the audio tests: sounds made in the test, written with libsndfile into a temp folder,
+// and a world whose virtual device the test steps frame by frame.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/audio/AudioClip.h"
+#include "Engine/audio/PcmBuffer.h"
+#include "Engine/audio/AudioSource.h"
+#include "Engine/audio/AudioSystem.h"
+#include "Engine/audio/VirtualAudioDevice.h"
+#include "Tests/testkit/TestWorld.h"
+
+namespace engine::test {
+
+// A folder under the system temp folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Interleaved sine of `frames` frames; channel c is at amplitude amp / (c + 1).
+std::vector<float> Sine(int64_t frames, int channels, int rate, double hz, float amp = 0.5f);
+// Mono frames whose value names their index: frame i is 0.25 + 0.5 * i / frames.
+std::vector<float> Ramp(int64_t frames);
+
+// Writes samples with libsndfile; `format` is an SF_FORMAT_* major | subtype. False on failure.
+bool WriteSound(const std::filesystem::path& path, const std::vector<float>& interleaved, int channels, int rate,
+                int format);
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+double Rms(const std::vector<float>& samples, size_t first = 0, size_t count = SIZE_MAX);
+// Sign changes of channel `channel` of interleaved samples.
+int ZeroCrossings(const std::vector<float>& interleaved, int channels, int channel = 0);
+
+// A test world whose audio system renders by hand: Frame(n) runs one world frame (the sources'
+// field changes reach the mixer, finished voices are swept) and then renders n frames of sound.
+struct AudioWorld {
+    AudioWorld();
+    TestWorld tw;
+    AudioSystem& audio;
+    VirtualAudioDevice& device;
+
+    // Runs one frame and renders `frames` frames; returns the rendered samples (stereo).
+    const std::vector<float>& Frame(int64_t frames);
+    AudioSource* MakeSource(const std::string& name = "Source");
+    // A 48 kHz clip from samples, so that frames in equal frames out.
+    std::shared_ptr<AudioClip> Clip(std::vector<float> samples, int channels = 1, const std::string& name = "clip");
+};
+
+}  // namespace engine::test

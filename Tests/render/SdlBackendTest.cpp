@@ -1,0 +1,112 @@
+// The SDL backend against a real display (run under xvfb-run where there is none); every test
+// here skips when no window can be opened.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "DisplayDrivers.h"
+#include "Engine/platform/sdl/SdlHost.h"
+#include "Engine/render/TextureLoader.h"
+#include "OutputDir.h"
+#include "RenderWorld.h"
+#include "SpriteScene.h"
+
+namespace engine {
+namespace {
+
+PixelImage ImageOf(const Texture& t) {
+    PixelImage img;
+    img.width = t.width;
+    img.height = t.height;
+    img.pixels = t.pixels;
+    return img;
+}
+
+class SdlDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!host.Open("Tamsine render test", 540, 960)) GTEST_SKIP() << "no display: " << SDL_GetError();
+        test::PinDisplayDriverLibraries();
+    }
+
+    // Presents one frame of the world and reads it back through a PNG file.
+    PixelImage Shoot(const std::string& file) {
+        host.PumpEvents(w.world);
+        host.Present(w.Frame());
+        const auto path = test::OutputDir() / file;
+        EXPECT_TRUE(host.SaveScreenshot(path));
+        auto tex = LoadTextureFromFile(path);
+        return tex ? ImageOf(*tex) : PixelImage();
+    }
+
+    test::RenderWorld w{540, 960};
+    SdlHost host;
+};
+
+TEST_F(SdlDisplay, DrawsTheSpriteScene) {
+    test::BuildSpriteScene(w.world);
+    PixelImage frame = Shoot("sprite-scene-sdl.png");
+    ASSERT_GT(frame.width, 0);
+    EXPECT_EQ(frame.width, w.world.Get<ScreenInfo>().width) << "the screen reports the window's pixels";
+    EXPECT_EQ(frame.height, w.world.Get<ScreenInfo>().height);
+    for (const std::string& f : test::CheckSpriteScene(w.world, frame, 3))
+        ADD_FAILURE() << f << " (renderer " << host.renderer().driverName() << ")";
+}
+
+TEST_F(SdlDisplay, UploadsATextureOncePerVersion) {
+    w.AddCamera(5);
+    auto tex = MakeSolidTexture(1, 1, Color::Red());
+    w.AddSprite("Full", CreateSprite(tex, 0.05f));  // 20 units: covers the view
+    auto centre = [](const PixelImage& img) { return img.AtScreen(img.width / 2, img.height / 2); };
+    EXPECT_EQ(centre(Shoot("upload-1.png")), (Rgba8{255, 0, 0, 255}));
+
+    tex->pixels = {0, 255, 0, 255};
+    EXPECT_EQ(centre(Shoot("upload-2.png")), (Rgba8{255, 0, 0, 255})) << "same version: the upload is reused";
+    ++tex->version;
+    EXPECT_EQ(centre(Shoot("upload-3.png")), (Rgba8{0, 255, 0, 255})) << "a new version is uploaded again";
+}
+
+TEST_F(SdlDisplay, FreesUploadsOfTexturesNobodyHolds) {
+    w.AddCamera(5);
+    SpriteRenderer* a = w.AddSprite("A", CreateSprite(MakeSolidTexture(2, 2, Color::White())));
+    w.AddSprite("B", CreateSprite(MakeSolidTexture(2, 2, Color::White())));
+    host.Present(w.Frame());
+    EXPECT_EQ(host.renderer().cachedTextureCount(), 2u);
+    a->sprite.reset();
+    for (int i = 0; i < 130; ++i)
+        host.Present(w.Frame());
+    EXPECT_EQ(host.renderer().cachedTextureCount(), 1u);
+}
+
+TEST_F(SdlDisplay, PumpsEventsIntoTheWorld) {
+    int pw = host.pixelWidth(), ph = host.pixelHeight();
+    ASSERT_GT(pw, 0);
+    // Let the window system's own events (mapping, the pointer entering) go by first.
+    for (int i = 0; i < 5; ++i)
+        host.PumpEvents(w.world);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 100;
+    e.button.y = 200;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(host.PumpEvents(w.world));
+    const InputState& in = w.world.Get<InputState>();
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_EQ(w.world.Get<ScreenInfo>().width, pw);
+    EXPECT_EQ(w.world.Get<ScreenInfo>().height, ph);
+    EXPECT_GT(in.mousePosition().y, ph / 2.0f) << "y is measured from the bottom";
+
+    ASSERT_TRUE(host.PumpEvents(w.world));
+    EXPECT_FALSE(in.GetMouseButtonDown(0)) << "a new frame clears the edge";
+    EXPECT_TRUE(in.GetMouseButton(0));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(host.PumpEvents(w.world));
+}
+
+}  // namespace
+}  // namespace engine
