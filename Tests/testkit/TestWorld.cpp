@@ -1,6 +1,7 @@
 #include "Tests/testkit/TestWorld.h"
 
 #include "Engine/input/Input.h"
+#include "Engine/platform/boot/EngineBoot.h"
 
 namespace engine::test {
 
@@ -8,6 +9,13 @@ TestWorld::TestWorld(HeadlessOptions options) : _world(std::make_unique<World>()
     _scope = std::make_unique<WorldScope>(*_world);
     _world->log().AddSink([this](const LogRecord& r) { _logs.push_back(r); });
     _host = std::make_unique<HeadlessHost>(*_world, options);
+}
+
+TestWorld::TestWorld(Booted boot, HeadlessOptions options) : TestWorld(options) {
+    BootOptions b;
+    b.assetsFolder = boot.assets;
+    b.installScenes = boot.scenes;
+    BootEngine(*_world, b);
 }
 
 TestWorld::~TestWorld() {

@@ -6,14 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include <filesystem>
+
 #include "Engine/core/World.h"
 #include "Engine/platform/headless/HeadlessHost.h"
 
 namespace engine::test {
 
+// Asks TestWorld for a fully booted engine (every service, component type and loader) over an
+// assets folder: the game's own by default.
+struct Booted {
+    std::filesystem::path assets = TAMSINE_TEST_ASSETS_DIR;
+    bool scenes = false;  // read the build list and install the scene loader
+};
+
 class TestWorld {
 public:
     explicit TestWorld(HeadlessOptions options = {});
+    explicit TestWorld(Booted boot, HeadlessOptions options = {});
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
