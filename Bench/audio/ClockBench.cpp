@@ -173,7 +173,7 @@ void BM_ClockSdl(benchmark::State& state) {
     constexpr size_t kClocks = std::size(kBandwidths);
     std::vector<Series> smooth(kClocks);
     Series naive;
-    AudioDeviceSpec got;
+    AudioFormat got;
     std::string driver = "sdl";
     double callbackJitter = 0, framesPerSecond = 0;
     size_t callbacks = 0;
@@ -182,11 +182,11 @@ void BM_ClockSdl(benchmark::State& state) {
         Recorder recorder;
         recorder.times.resize(400000);
         recorder.frames.resize(400000);
-        if (!device.Open(AudioDeviceSpec{}, recorder)) {  // 48 kHz stereo, 256 frames
+        if (!device.Open(AudioFormat{}, recorder)) {  // 48 kHz stereo, 256 frames
             state.SkipWithError("SDL audio did not open");
             return;
         }
-        got = device.spec();
+        got = device.format();
         if (const char* d = SDL_GetCurrentAudioDriver()) driver = d;
         Mixer mixer(got.sampleRate, got.channels, got.bufferFrames, true);
         std::vector<AudioClock> others(kClocks - 1);

@@ -50,7 +50,7 @@ bool ObjectTreeBuilder::Fail(const std::string& path, const std::string& problem
 }
 
 GameObject* ObjectTreeBuilder::BuildTemplate(const Json& file, const std::string& defaultName, std::string& error) {
-    bool ok = Create(file, nullptr, "", defaultName, 0, "");
+    bool ok = Create(file, nullptr, "", defaultName, 0, "", 0);
     for (size_t i = 0; ok && i < _nodes.size(); ++i) ok = Fill(_nodes[i]);
     if (!ok) {
         Abandon();
@@ -72,7 +72,7 @@ bool ObjectTreeBuilder::BuildScene(const Json& file, std::string& error) {
         if (ok && objects != file.end()) {
             if (!objects->is_array()) ok = Fail("", "\"objects\" must be an array, got " + JsonTypeName(*objects));
             for (size_t i = 0; ok && i < objects->size(); ++i)
-                ok = Create((*objects)[i], nullptr, "", "GameObject", 0, "objects[" + std::to_string(i) + "]");
+                ok = Create((*objects)[i], nullptr, "", "GameObject", 0, "objects", i);
         }
     }
     for (size_t i = 0; ok && i < _nodes.size(); ++i) ok = Fill(_nodes[i]);
@@ -86,19 +86,28 @@ bool ObjectTreeBuilder::BuildScene(const Json& file, std::string& error) {
 }
 
 bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::string& parentPath,
-                               const std::string& defaultName, int depth, const std::string& where) {
-    if (depth > kMaxDepth) return Fail(where, "objects are nested too deeply");
-    if (!e.is_object()) return Fail(where, "expected an object, got " + JsonTypeName(e));
+                               const std::string& defaultName, int depth, const char* list, size_t index) {
+    // How messages name an entry whose own name is not known (yet): "Panel/children[2]".
+    auto where = [&] {
+        if (!*list) return std::string();  // a template's root: the file itself
+        std::string at = std::string(list) + "[" + std::to_string(index) + "]";
+        return parentPath.empty() ? at : parentPath + "/" + at;
+    };
+    if (depth > kMaxDepth) return Fail(where(), "objects are nested too deeply");
+    if (!e.is_object()) return Fail(where(), "expected an object, got " + JsonTypeName(e));
 
     std::string name = defaultName;
     bool named = false;
     if (auto it = e.find("name"); it != e.end()) {
-        if (!it->is_string()) return Fail(where, "\"name\" must be a string, got " + JsonTypeName(*it));
+        if (!it->is_string()) return Fail(where(), "\"name\" must be a string, got " + JsonTypeName(*it));
         name = it->get<std::string>();
         named = true;
     }
     auto templ = e.find("$template");
-    if (!named && templ != e.end() && templ->is_string()) {
+    // A template's root takes the file's name; a placed template, the placed one's.
+    const bool fileRoot = !parent && !_live;
+    const bool takeTemplateName = !named && !fileRoot;
+    if (takeTemplateName && templ != e.end() && templ->is_string()) {
         // A placed template is named after it until the copy is made.
         const std::string& t = templ->get_ref<const std::string&>();
         name = t.substr(t.rfind('/') + 1);
@@ -149,8 +158,8 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
                                   ", not a " + kind->name);
         kind = sourceKind;
         ObjectCopier copier(_world, _registry, _scene);
-        go = copier.Copy(source, parent, named ? name : source->name);
-        if (!named) path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
+        go = copier.Copy(source, parent, takeTemplateName ? source->name : name);
+        if (takeTemplateName) path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
         activeSelf = source->activeSelf();
     } else {
         if (!kind) kind = _registry.FindTransformByType(typeid(Transform));
@@ -168,15 +177,15 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
     }
     if (tag != e.end()) go->tag = tag->get<std::string>();
 
-    const size_t index = _nodes.size();
+    const size_t node = _nodes.size();
     _nodes.push_back({go, path, kind, block, {}});
     if (components != e.end()) {
         for (size_t i = 0; i < components->size(); ++i) {
             const Json& c = (*components)[i];
-            std::string at = "components[" + std::to_string(i) + "]: ";
-            if (!c.is_object()) return Fail(path, at + "expected an object, got " + JsonTypeName(c));
+            auto at = [i] { return "components[" + std::to_string(i) + "]: "; };
+            if (!c.is_object()) return Fail(path, at() + "expected an object, got " + JsonTypeName(c));
             auto type = c.find("$type");
-            if (type == c.end() || !type->is_string()) return Fail(path, at + "needs a \"$type\" string");
+            if (type == c.end() || !type->is_string()) return Fail(path, at() + "needs a \"$type\" string");
             const std::string& typeName = type->get_ref<const std::string&>();
             if (const TransformType* t = _registry.FindTransformByName(typeName))
                 return Fail(path, Quote(typeName) + " is a transform: give it as the object's " + Quote(t->fileKey) +
@@ -187,14 +196,13 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
             if (enabled != c.end() && !enabled->is_boolean())
                 return Fail(path, "component " + Quote(typeName) + ": \"$enabled\" must be a boolean");
             Component* made = go->AttachComponent(ct->create());
-            _nodes[index].components.push_back({ct, made, &c});
+            _nodes[node].components.push_back({ct, made, &c});
         }
     }
     if (children != e.end()) {
         Transform* t = go->transform();
         for (size_t i = 0; i < children->size(); ++i)
-            if (!Create((*children)[i], t, path, "GameObject", depth + 1, path + "/children[" + std::to_string(i) + "]"))
-                return false;
+            if (!Create((*children)[i], t, path, "GameObject", depth + 1, "children", i)) return false;
     }
     return true;
 }
@@ -272,16 +280,15 @@ GameObject* ObjectTreeBuilder::FindByPath(std::string_view path) const {
         Transform* t = root->transform()->Find(path);
         return t ? t->gameObject() : nullptr;
     }
-    // In a scene the first part names a root object.
+    // In a scene the first part names a root object (the first of that name, as for children).
+    if (_rootsByName.empty())
+        for (GameObject* root : _roots) _rootsByName.emplace(root->name, root);
     size_t slash = path.find('/');
-    std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (GameObject* root : _roots) {
-        if (root->name != first) continue;
-        if (rest.empty()) return root;
-        if (Transform* t = root->transform()->Find(rest)) return t->gameObject();
-    }
-    return nullptr;
+    auto it = _rootsByName.find(std::string(path.substr(0, slash)));
+    if (it == _rootsByName.end()) return nullptr;
+    if (slash == std::string_view::npos) return it->second;
+    Transform* t = it->second->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
 }
 
 Object* ObjectTreeBuilder::Pick(GameObject* go, const TypeInfo& handle, const Json& value, std::string& error) const {

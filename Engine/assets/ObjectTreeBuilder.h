@@ -4,6 +4,7 @@
 // the file. A file that fails anywhere leaves nothing behind: every object made so far is
 // destroyed before any hook of it has run.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/core/ComponentRegistry.h"
@@ -43,9 +44,9 @@ private:
         std::vector<ComponentEntry> components;
     };
 
-    // Makes the object of `entry` and its descendants; `where` names the entry until its name is known.
+    // Makes the object of `entry` (element `index` of the parent's `list`) and its descendants.
     bool Create(const Json& entry, Transform* parent, const std::string& parentPath, const std::string& defaultName,
-                int depth, const std::string& where);
+                int depth, const char* list, size_t index);
     bool Fill(const Node& node);
     bool FillTransform(const Node& node);
     void Activate();
@@ -62,6 +63,7 @@ private:
     std::vector<Node> _nodes;
     std::vector<GameObject*> _roots;
     std::vector<bool> _rootActive;
+    mutable std::unordered_map<std::string, GameObject*> _rootsByName;  // made on the first reference
     std::string _error;
 };
 

@@ -29,15 +29,19 @@ double AudioClock::PhaseStep(double error, int callbacksPerBurst) {
     _errors[_errorCount++ % kErrorRing] = error;
     // Within a burst some callbacks are early and some late; only a run longer than two bursts
     // tells a step.
-    const int window = std::min(kErrorRing, std::max(kStepCallbacks, 2 * callbacksPerBurst));
+    const auto window = static_cast<uint32_t>(std::clamp(2 * callbacksPerBurst, kStepCallbacks, int{kErrorRing}));
     if (_errorCount < window) return 0;
     double smallest = error;
-    for (int i = 1; i <= window; ++i) {
+    double earlier = 0;  // the errors before this one, which the period estimate has taken in
+    for (uint32_t i = 1; i <= window; ++i) {
         double e = _errors[(_errorCount - i) % kErrorRing];
         if (std::abs(e) < kStepError || (e > 0) != (error > 0)) return 0;
         if (std::abs(e) < std::abs(smallest)) smallest = e;
+        if (i > 1) earlier += e;
     }
     _errorCount = 0;
+    // Those errors were the step, not a slower or faster device: take them out of the period.
+    _secondsPerFrame -= _c * earlier / _nominalFrames;
     return smallest;
 }
 
@@ -68,7 +72,7 @@ void AudioClock::OnCallback(int64_t framesBefore, int frames, int64_t pausedBefo
         } else {
             double step = PhaseStep(error, s.lead / std::max(1, frames));
             s.callbackTime = _predicted + step + _b * (error - step);
-            _secondsPerFrame += _c * error / _nominalFrames;
+            _secondsPerFrame += _c * (error - step) / _nominalFrames;
             // A runaway estimate (nonsense timestamps) must not stop or reverse the clock.
             _secondsPerFrame = std::clamp(_secondsPerFrame, 0.5 / _rate, 2.0 / _rate);
         }

@@ -76,9 +76,9 @@ private:
     double _lastArrival = 0;
     int _burstFrames = 0;      // frames of the callbacks that arrived together with this one
     int _lastBurstFrames = 0;  // and of the burst before
-    static constexpr int kErrorRing = 16;
+    static constexpr uint32_t kErrorRing = 16;
     double _errors[kErrorRing] = {};  // the last prediction errors, newest at _errorCount - 1
-    int _errorCount = 0;
+    uint32_t _errorCount = 0;         // wraps harmlessly: the ring size divides 2^32
 
     // The last callback as published to readers (a sequence lock over atomics).
     std::atomic<uint32_t> _seq{0};

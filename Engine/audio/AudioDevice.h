@@ -5,7 +5,7 @@
 
 namespace engine {
 
-struct AudioDeviceSpec {
+struct AudioFormat {
     int sampleRate = 48000;
     int channels = 2;
     int bufferFrames = 256;  // frames per callback
@@ -24,14 +24,14 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     // Opens the device for `renderer`; false (with a log line) on failure. The device may grant
-    // another format than `wanted`: read spec() afterwards, then Start().
-    virtual bool Open(const AudioDeviceSpec& wanted, AudioRenderer& renderer) = 0;
+    // another format than `wanted`: read format() afterwards, then Start().
+    virtual bool Open(const AudioFormat& wanted, AudioRenderer& renderer) = 0;
     // Starts the calls to the renderer.
     virtual void Start() = 0;
     // Stops the calls; when it returns the renderer is no longer used.
     virtual void Close() = 0;
     // The format granted by the last successful Open.
-    virtual AudioDeviceSpec spec() const = 0;
+    virtual AudioFormat format() const = 0;
     // True when the device calls the renderer on its own thread in real time; false when the
     // host pulls it (the headless host), so that rendering is repeatable.
     virtual bool realtime() const = 0;

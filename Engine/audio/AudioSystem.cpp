@@ -27,9 +27,9 @@ bool Finished(uint32_t finishedGeneration, uint32_t generation) {
 
 AudioSystem::AudioSystem(World&) {
     _renderer.owner = this;
-    AudioDeviceSpec spec;
-    spec.bufferFrames = kVirtualBufferFrames;
-    Open(std::make_unique<VirtualAudioDevice>(), spec);
+    AudioFormat format;
+    format.bufferFrames = kVirtualBufferFrames;
+    Open(std::make_unique<VirtualAudioDevice>(), format);
 }
 
 AudioSystem::~AudioSystem() {
@@ -42,7 +42,7 @@ void AudioSystem::CloseDevice() {
     if (_device) _device->Close();
 }
 
-bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioDeviceSpec& wanted) {
+bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& wanted) {
     CloseDevice();
     StopDecoderThread();
     // Every voice of the old device ends; their generations stay finished on the new mixer.
@@ -63,13 +63,13 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioDeviceSpe
     if (!ok) {
         if (device) Debug::LogError("Audio device '" + device->name() + "' failed to open; sound is off");
         device = std::make_unique<VirtualAudioDevice>();
-        AudioDeviceSpec fallback = wanted;
+        AudioFormat fallback = wanted;
         fallback.bufferFrames = kVirtualBufferFrames;
         device->Open(fallback, _renderer);
     }
     _device = std::move(device);
     _virtual = dynamic_cast<VirtualAudioDevice*>(_device.get());
-    AudioDeviceSpec got = _device->spec();
+    AudioFormat got = _device->format();
     _mixer = std::make_unique<Mixer>(got.sampleRate, got.channels, got.bufferFrames, _device->realtime());
     _mixer->SetFinishedGenerations(generations);
     MixerCommand pause;
@@ -83,7 +83,7 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioDeviceSpe
     if (_virtual) {
         _virtual->beforeCallback = [this] {
             FlushCommands();
-            PumpStreams();
+            if (decodeVirtualStreams) PumpStreams();
         };
     } else {
         StartDecoderThread();

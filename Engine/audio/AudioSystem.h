@@ -57,11 +57,14 @@ public:
 
     // Replaces the output device; every voice stops. When the device fails to open, a virtual
     // device takes its place (the game runs silent) and the result is false.
-    bool Open(std::unique_ptr<AudioDevice> device, const AudioDeviceSpec& wanted = AudioDeviceSpec{});
+    bool Open(std::unique_ptr<AudioDevice> device, const AudioFormat& wanted = AudioFormat{});
     AudioDevice& device() { return *_device; }
     // The virtual device, or null when a real one is open.
     VirtualAudioDevice* virtualDevice() { return _virtual; }
     bool pullVirtualDevice = true;
+    // On the virtual device only: when false, streamed clips are not decoded; they play out as
+    // silence with every position and end as usual. The fast headless runner uses this.
+    bool decodeVirtualStreams = true;
 
     int sampleRate() const { return _mixer->sampleRate(); }
     int channels() const { return _mixer->channels(); }

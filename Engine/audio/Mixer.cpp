@@ -79,9 +79,11 @@ void Mixer::Apply(const MixerCommand& c) {
             return;
         }
         v.active = true;
+        // Frames this buffer starts past the moment asked for are skipped; frames before it
+        // (a clock reading ahead of the frames handed over) wait as silence.
         if (c.alignFrame >= 0 && !_globalPause)
-            v.pos = std::clamp<int64_t>(_rendered - c.alignFrame, 0, kMaxAlignSkip);
-        _position[c.slot].store(PackPosition(v.generation, v.pos), std::memory_order_release);
+            v.pos = std::clamp<int64_t>(_rendered - c.alignFrame, -kMaxAlignSkip, kMaxAlignSkip);
+        _position[c.slot].store(PackPosition(v.generation, std::max<int64_t>(0, v.pos)), std::memory_order_release);
         return;
     }
     if (!v.active || v.generation != c.generation) return;
@@ -125,6 +127,11 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const float target = v.gain * _master;
     const float step = (target - v.current) / static_cast<float>(frames);
     int done = 0;
+    if (v.pos < 0) {  // not due yet
+        int wait = static_cast<int>(std::min<int64_t>(-v.pos, frames));
+        v.pos += wait;
+        done = wait;
+    }
     while (done < frames) {
         if (v.pos >= v.length) {
             if (!v.loop || v.length == 0) break;
@@ -162,7 +169,7 @@ void Mixer::Render(float* out, int frames, double timestamp) {
         if (!_globalPause && !v.paused) MixVoice(v, out, frames);
         if (!v.active) continue;
         if (v.stream) v.stream->DrainStale(v.epoch);
-        _position[i].store(PackPosition(v.generation, v.pos), std::memory_order_release);
+        _position[i].store(PackPosition(v.generation, std::max<int64_t>(0, v.pos)), std::memory_order_release);
         ++active;
     }
     _rendered += frames;

@@ -23,8 +23,9 @@ struct MixerCommand {
     int slot = 0;
     uint32_t generation = 0;
     float gain = 1;
-    // Play: the clock reading (frames) at which the voice is due; the mixer skips the frames
-    // between that and the buffer it starts in, so the voice's position stays on the clock. -1: none.
+    // Play: the clock reading (frames) at which the voice is due; the mixer skips (or waits) the
+    // frames between that and the buffer it starts in, so the voice's position stays on the
+    // clock. -1: none.
     int64_t alignFrame = -1;
     const PcmBuffer* pcm = nullptr;  // Play: a clip in memory,
     ClipStream* stream = nullptr;    // or a streamed one
@@ -34,7 +35,7 @@ class Mixer final : public AudioRenderer {
 public:
     static constexpr int kVoices = 64;
     static constexpr size_t kQueueSize = 1024;
-    // A voice may skip at most this many frames to stay on the clock (a few buffers).
+    // A voice may skip or wait at most this many frames to stay on the clock (a few buffers).
     static constexpr int64_t kMaxAlignSkip = 4096;
 
     // `smoothClock` for devices that call back in real time; off for the virtual device.
@@ -68,7 +69,7 @@ private:
         uint32_t generation = 0;
         float gain = 1;     // target
         float current = 1;  // gain at the end of the last buffer; changes ramp over one buffer
-        int64_t pos = 0;
+        int64_t pos = 0;  // negative: frames to wait before the first one
         int64_t length = 0;
         int channels = 1;
         const PcmBuffer* pcm = nullptr;

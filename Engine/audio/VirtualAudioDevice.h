@@ -12,10 +12,10 @@ namespace engine {
 
 class VirtualAudioDevice final : public AudioDevice {
 public:
-    bool Open(const AudioDeviceSpec& wanted, AudioRenderer& renderer) override;
+    bool Open(const AudioFormat& wanted, AudioRenderer& renderer) override;
     void Start() override {}
     void Close() override;
-    AudioDeviceSpec spec() const override { return _spec; }
+    AudioFormat format() const override { return _format; }
     bool realtime() const override { return false; }
     // Virtual seconds: the frames rendered so far over the rate.
     double Now() const override;
@@ -24,7 +24,7 @@ public:
     // Renders `seconds` of sound. The fractional frame left over carries into the next call,
     // so sixty calls of 1/60 s at 48 kHz render exactly 48000 frames. Returns the frames rendered.
     int64_t Advance(double seconds);
-    // Renders exactly `frames` frames, in callbacks of at most spec().bufferFrames.
+    // Renders exactly `frames` frames, in callbacks of at most format().bufferFrames.
     void RenderFrames(int64_t frames);
 
     int64_t framesRendered() const { return _framesRendered; }
@@ -39,7 +39,7 @@ public:
     std::function<void()> beforeCallback;
 
 private:
-    AudioDeviceSpec _spec;
+    AudioFormat _format;
     AudioRenderer* _renderer = nullptr;
     int64_t _framesRendered = 0;
     double _fraction = 0;  // frames owed but not yet rendered, below one

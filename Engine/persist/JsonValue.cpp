@@ -1,5 +1,7 @@
 #include "Engine/persist/JsonValue.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -342,7 +344,15 @@ public:
                     Note("a " + std::string(t.name) + " of unregistered type '" + t.heldRawName(v) + "' was written as null");
                     return nullptr;
                 }
-                return Record(*h.type, h.object, t.polymorphic ? h.type->name : std::string_view{});
+                // A record that holds itself, directly or further down, would never end.
+                if (std::find(_chain.begin(), _chain.end(), h.object) != _chain.end()) {
+                    Note("a cycle through a " + std::string(h.type->name) + " was written as null");
+                    return nullptr;
+                }
+                _chain.push_back(h.object);
+                Json out = Record(*h.type, h.object, t.polymorphic ? h.type->name : std::string_view{});
+                _chain.pop_back();
+                return out;
             }
             case TypeKind::Handle: {
                 Object* o = t.getObject(v);
@@ -375,6 +385,7 @@ private:
 
     JsonReferences* _refs;
     std::string* _error;
+    std::vector<const void*> _chain;  // records being written through pointers, outermost first
 };
 
 }  // namespace

@@ -31,7 +31,8 @@ struct InputFixture : ::testing::Test {
     Vector2 at{100, 200};
 
     InputFixture() {
-        for (const char* name : {"MouseDown", "MouseUp", "MousePress", "OnEscapeDown"}) log.Listen(name);
+        for (const char* name : {"MouseDown", "MouseUp", "MousePress", "OnEscapeDown"})
+            log.Listen(name);
     }
     void Frame() {
         ++log.frame;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +25,9 @@ struct Item {
     std::string id;
     float weight = 0;
     static constexpr std::string_view kTypeName = "Item";
-    static constexpr auto Fields() { return std::tuple{Field("id", &Item::id), Field("weight", &Item::weight)}; }
+    static constexpr auto Fields() {
+        return std::tuple{Field("id", &Item::id), Field("weight", &Item::weight)};
+    }
     bool operator==(const Item&) const = default;
 };
 
@@ -50,11 +52,14 @@ std::string ReadFile(const fs::path& p) {
     s << in.rdbuf();
     return s.str();
 }
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> out;
-    for (auto& e : fs::recursive_directory_iterator(folder)) out.push_back(fs::relative(e.path(), folder).string());
+    for (auto& e : fs::recursive_directory_iterator(folder))
+        out.push_back(fs::relative(e.path(), folder).string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -112,7 +117,8 @@ TEST_F(JsonFixture, NamesWithFoldersMakeThemAndNamesThatClimbOutAreRefused) {
     std::string bait = folder.path().filename().string() + "-bait";
     fs::path outside = folder.path().parent_path() / (bait + ".json");
     WriteFile(outside, "{\"level\": 3}");
-    for (const std::string& name : Strings{"../" + bait, "saves/../../" + bait, "..", "saves\\..\\..\\" + bait}) {
+    for (const std::string& name :
+         Strings{"../" + bait, "saves/../../" + bait, "..", "saves\\..\\..\\" + bait}) {
         SCOPED_TRACE(name);
         w.ClearLogs();
         json.SaveJson(Sample(), name);
@@ -133,13 +139,16 @@ TEST_F(JsonFixture, UnreadableOrInvalidFilesGiveOneErrorAndADefault) {
         const char* what;
         std::string content;  // empty: a folder stands where the file should be
     };
-    for (const Case& c : {Case{"not JSON", "{\"level\": 4,"}, Case{"wrong type", "{\"name\": \"x\", \"level\": \"high\"}"},
-                          Case{"not an object", "[1, 2]"}, Case{"a folder", ""}}) {
+    for (const Case& c :
+         {Case{"not JSON", "{\"level\": 4,"}, Case{"wrong type", "{\"name\": \"x\", \"level\": \"high\"}"},
+          Case{"not an object", "[1, 2]"}, Case{"a folder", ""}}) {
         SCOPED_TRACE(c.what);
         fs::path file = folder / "bad.json";
         fs::remove_all(file);
-        if (c.content.empty()) fs::create_directory(file);
-        else WriteFile(file, c.content);
+        if (c.content.empty())
+            fs::create_directory(file);
+        else
+            WriteFile(file, c.content);
         w.ClearLogs();
         EXPECT_EQ(json.LoadJson<Progress>("bad"), Progress{});
         ASSERT_EQ(w.Errors().size(), 1u);
@@ -162,7 +171,8 @@ TEST_F(JsonFixture, DictionaryWrapperWritesParallelListsAndReadsThemBack) {
     Table full(std::map<std::string, int32_t>{{"x", 10}, {"y", 20}});
     json.SaveJson(full, "full");
     EXPECT_EQ(ReadFile(folder / "full.json"),
-              "{\n    \"keys\": [\n        \"x\",\n        \"y\"\n    ],\n    \"values\": [\n        10,\n        20\n    ]\n}");
+              "{\n    \"keys\": [\n        \"x\",\n        \"y\"\n    ],\n    \"values\": [\n        10,\n   "
+              "     20\n    ]\n}");
     EXPECT_EQ(json.LoadJson<Table>("full").ToDictionary(), full.ToDictionary());
 
     Table empty;

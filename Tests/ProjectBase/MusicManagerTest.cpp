@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <utility>
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/assets/ResourceStore.h"
@@ -46,17 +46,21 @@ struct SoundFixture : ::testing::Test {
     // The resource path of the clip that the newest effect source plays, after the load's frames.
     std::string Played(const std::function<void()>& call) {
         std::vector<Handle<AudioSource>> before;
-        for (AudioSource* s : Sources()) before.emplace_back(s);
+        for (AudioSource* s : Sources())
+            before.emplace_back(s);
         call();
         w.Step(2);
         std::vector<AudioSource*> made;
         for (AudioSource* s : Sources())
-            if (std::find(before.begin(), before.end(), Handle<AudioSource>(s)) == before.end()) made.push_back(s);
+            if (std::find(before.begin(), before.end(), Handle<AudioSource>(s)) == before.end())
+                made.push_back(s);
         if (made.size() != 1) return "(" + std::to_string(made.size()) + " new sources)";
-        for (const char* p : {"move_1", "move_2", "collect_1", "collect_2", "collect_3", "collect_4", "collect_5",
-                              "collect_6", "collect_7", "collect_8", "collect_9", "collect_10", "deal", "hint",
-                              "magic", "undo", "auto_complete_show", "dlg_close", "dlg_open", "win", "crown_show",
-                              "error"})
+        if (!made[0]->clip) return "(no clip)";
+        for (const char* p :
+             {"move_1",    "move_2",    "collect_1",  "collect_2", "collect_3",          "collect_4",
+              "collect_5", "collect_6", "collect_7",  "collect_8", "collect_9",          "collect_10",
+              "deal",      "hint",      "magic",      "undo",      "auto_complete_show", "dlg_close",
+              "dlg_open",  "win",       "crown_show", "error"})
             if (made[0]->clip == Clip(std::string("sounds/") + p)) return p;
         return "(unknown clip)";
     }
@@ -78,13 +82,16 @@ TEST_F(SoundFixture, MoveAlternatesAndCollectClimbsToTenWhetherOrNotItPlays) {
     mm->MoveSound();  // disabled: the index still advances
     mm->soundEnabled = true;
     Strings moves;
-    for (int i = 0; i < 3; ++i) moves.push_back(Played([&] { mm->MoveSound(); }));
+    for (int i = 0; i < 3; ++i)
+        moves.push_back(Played([&] { mm->MoveSound(); }));
     EXPECT_EQ(moves, (Strings{"move_2", "move_1", "move_2"}));
 
     Strings collects;
-    for (int i = 0; i < 12; ++i) collects.push_back(Played([&] { mm->CollectSound(); }));
-    EXPECT_EQ(collects, (Strings{"collect_1", "collect_2", "collect_3", "collect_4", "collect_5", "collect_6",
-                                 "collect_7", "collect_8", "collect_9", "collect_10", "collect_10", "collect_10"}));
+    for (int i = 0; i < 12; ++i)
+        collects.push_back(Played([&] { mm->CollectSound(); }));
+    EXPECT_EQ(collects,
+              (Strings{"collect_1", "collect_2", "collect_3", "collect_4", "collect_5", "collect_6",
+                       "collect_7", "collect_8", "collect_9", "collect_10", "collect_10", "collect_10"}));
     mm->ResetCollectIdx();
     EXPECT_EQ(Played([&] { mm->CollectSound(); }), "collect_1");
 }
@@ -176,7 +183,8 @@ TEST_F(SoundFixture, FinishedNeighboursGoInTheSameFrameAndPlayingOnesKeepTheirOr
     w.StepSeconds(0.2);
     EXPECT_FALSE(h[1]);
     EXPECT_TRUE(h[2]);
-    while (h[2]) w.Step();
+    while (h[2])
+        w.Step();
     EXPECT_TRUE(h[0] && h[3]);
     mm->ChangeSoundVolume(0.25f);
     EXPECT_EQ(h[0]->volume(), 0.25f);
@@ -187,10 +195,12 @@ TEST_F(SoundFixture, FinishedNeighboursGoInTheSameFrameAndPlayingOnesKeepTheirOr
 TEST_F(SoundFixture, AllFinishedSourcesOfOneFrameGoTogether) {
     mm->soundEnabled = true;
     std::vector<Handle<AudioSource>> h;
-    for (int i = 0; i < 3; ++i) mm->PlaySound("sounds/deal", false, [&](AudioSource* s) { h.emplace_back(s); });
+    for (int i = 0; i < 3; ++i)
+        mm->PlaySound("sounds/deal", false, [&](AudioSource* s) { h.emplace_back(s); });
     w.Step(2);
     ASSERT_EQ(h.size(), 3u);
-    while (h[0]) w.Step();
+    while (h[0])
+        w.Step();
     EXPECT_FALSE(h[1]);
     EXPECT_FALSE(h[2]);
 }
@@ -199,7 +209,7 @@ TEST_F(SoundFixture, APathWithoutClipGivesASilentSourceThatTheNextRecyclingRemov
     mm->soundEnabled = true;
     AudioSource* got = nullptr;
     mm->PlaySound("sounds/none", false, [&](AudioSource* s) { got = s; });
-    w.Step(2);
+    w.Step();  // the load's answer comes in the next frame, after the recycling of that frame
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->clip, nullptr);
     EXPECT_FALSE(got->isPlaying());

@@ -39,7 +39,8 @@ struct PoolFixture : ::testing::Test {
     GameObject* Get(const std::string& path, Transform* parent = nullptr) {
         size_t before = got.size();
         pool->GetObj(path, Collect(), parent);
-        for (int i = 0; i < 5 && got.size() == before; ++i) w.Step();
+        for (int i = 0; i < 5 && got.size() == before; ++i)
+            w.Step();
         return got.size() > before ? got.back() : nullptr;
     }
     GameObject* Root() const { return pool->objPool.Get(); }
@@ -144,13 +145,22 @@ TEST_F(PoolFixture, AfterASceneLoadANewRootIsMadeAndTheDeadKindsAreDropped) {
     ASSERT_FALSE(parked);
     ASSERT_FALSE(oldRoot);
 
+    // Parking first: the object goes under a new holder below a new root, not into the dead kind.
+    GameObject* made = w->CreateGameObject("Spark");
+    pool->TStoreObj("Spark", made);
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_FALSE(pool->objPool == oldRoot);
+    EXPECT_EQ(made->transform()->parent()->parent(), Root()->transform());
+    EXPECT_EQ(Get("Fx/Spark"), made);
+
+    SceneManager::LoadScene("First");
+    w.Step();
     GameObject* fresh = Get("Fx/Spark");  // not the dead one
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->IsAlive());
     EXPECT_TRUE(pool->pool.empty());
     pool->TStoreObj("Spark", fresh);
     ASSERT_NE(Root(), nullptr);
-    EXPECT_FALSE(pool->objPool == oldRoot);
     EXPECT_EQ(fresh->transform()->parent()->parent(), Root()->transform());
     EXPECT_EQ(Get("Fx/Spark"), fresh);
 

@@ -47,11 +47,11 @@ struct Everything {
     std::unique_ptr<Inner> held;
     static constexpr std::string_view kTypeName = "Everything";
     static constexpr auto Fields() {
-        return std::tuple{Field("i", &Everything::i),         Field("f", &Everything::f),
-                          Field("s", &Everything::s),         Field("b", &Everything::b),
-                          Field("names", &Everything::names), Field("fixed", &Everything::fixed),
+        return std::tuple{Field("i", &Everything::i),           Field("f", &Everything::f),
+                          Field("s", &Everything::s),           Field("b", &Everything::b),
+                          Field("names", &Everything::names),   Field("fixed", &Everything::fixed),
                           Field("scores", &Everything::scores), Field("byId", &Everything::byId),
-                          Field("inner", &Everything::inner), Field("held", &Everything::held)};
+                          Field("inner", &Everything::inner),   Field("held", &Everything::held)};
     }
 };
 
@@ -64,7 +64,9 @@ struct Base {
 struct Derived : Base {
     int32_t y = 0;
     static constexpr std::string_view kTypeName = "Derived";
-    static constexpr auto Fields() { return std::tuple_cat(Base::Fields(), std::tuple{Field("y", &Derived::y)}); }
+    static constexpr auto Fields() {
+        return std::tuple_cat(Base::Fields(), std::tuple{Field("y", &Derived::y)});
+    }
 };
 struct Holder {
     std::unique_ptr<Base> item;
@@ -82,7 +84,8 @@ struct PrefsFixture : ::testing::Test {
 
 TEST_F(PrefsFixture, ClassExampleKeysLogLinesAndRoundTrip) {
     pp.SaveData(C{5, true}, "P");
-    EXPECT_EQ(w.Messages(), (Lines{"存储了int数据：P_C_Int32_a，值为5", "存储了bool数据：P_C_Boolean_b，值为1"}));
+    EXPECT_EQ(w.Messages(),
+              (Lines{"存储了int数据：P_C_Int32_a，值为5", "存储了bool数据：P_C_Boolean_b，值为1"}));
     // Flushed: a store opened afresh from the file sees both values.
     PreferenceStore onDisk(file);
     EXPECT_EQ(onDisk.size(), 2u);
@@ -93,7 +96,8 @@ TEST_F(PrefsFixture, ClassExampleKeysLogLinesAndRoundTrip) {
     C loaded = pp.LoadData<C>("P");
     EXPECT_EQ(loaded.a, 5);
     EXPECT_TRUE(loaded.b);
-    EXPECT_EQ(w.Messages(), (Lines{"读取了int数据：P_C_Int32_a，值为5", "读取了bool数据：P_C_Boolean_b，值为True"}));
+    EXPECT_EQ(w.Messages(),
+              (Lines{"读取了int数据：P_C_Int32_a，值为5", "读取了bool数据：P_C_Boolean_b，值为True"}));
 }
 
 TEST_F(PrefsFixture, ListsSpreadOverNumberedKeys) {

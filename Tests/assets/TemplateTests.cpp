@@ -278,6 +278,17 @@ TEST_F(Templates, NestedTemplatesAndTransformKinds) {
     ASSERT_NE(Child(panel, "Bullet"), nullptr);
     EXPECT_TRUE(Child(panel, "Bullet")->activeSelf());
 
+    // A template may be another template with changes: it keeps its own file's name.
+    WriteTemplate("Prefabs/FastBullet", R"({"$template": "Prefabs/Bullet", "tag": "Fast",
+                                           "components": [{"$type": "Probe", "value": 2}]})");
+    GameObject* fast = Resources::Load<GameObject>("Prefabs/FastBullet");
+    ASSERT_NE(fast, nullptr);
+    EXPECT_EQ(fast->name, "FastBullet");
+    EXPECT_EQ(fast->tag, "Fast");
+    EXPECT_EQ(fast->GetComponent<Mover>()->speed, 9);
+    EXPECT_EQ(fast->GetComponent<Probe>()->value, 2);
+    EXPECT_EQ(Resources::Load<GameObject>("Prefabs/Bullet")->GetComponent<Probe>(), nullptr);
+
     GameObject* copy = Instantiate(panel);
     auto* copyTransform = dynamic_cast<PanelTransform*>(copy->transform());
     ASSERT_NE(copyTransform, nullptr);

@@ -130,6 +130,27 @@ TEST(AudioClock, AStalledDeviceHoldsTheClockAndItGoesOnAfterwards) {
     EXPECT_EQ(r.aheadOfHandedOver, 0);
 }
 
+TEST(AudioClock, APaceThatMovesForGoodIsFollowedWithinAFewCallbacks) {
+    // The device takes 8 ms longer once (an underrun, or a timer-paced device that overslept)
+    // and keeps its new pace from then on.
+    AudioClock clock;
+    clock.Reset(kRate, kBuffer, true);
+    auto arrival = [](int k) { return k * kPeriod + (k >= 200 ? 0.008 : 0.0); };
+    double last = 0;
+    int stepsBack = 0;
+    double errorAfter = 0;
+    for (int k = 0; k < 240; ++k) {
+        clock.OnCallback(int64_t{k} * kBuffer, kBuffer, 0, false, arrival(k));
+        double now = arrival(k) + kPeriod / 2;
+        double reading = clock.Read(now).frames;
+        if (reading < last) ++stepsBack;
+        last = reading;
+        if (k == 206) errorAfter = (reading - (k + 0.5) * kBuffer) / kRate;
+    }
+    EXPECT_EQ(stepsBack, 0);
+    EXPECT_LT(std::abs(errorAfter), 0.0005);
+}
+
 TEST(AudioClock, TheExcludingPauseReadingStandsStillInThePause) {
     Schedule s;
     s.lateMean = 0.0005;

@@ -45,6 +45,33 @@ double Rms(const std::vector<float>& samples, size_t first = 0, size_t count = S
 // Sign changes of channel `channel` of interleaved samples.
 int ZeroCrossings(const std::vector<float>& interleaved, int channels, int channel = 0);
 
+// A device that says it calls back in real time (so the audio system smooths its clock and feeds
+// streams from its decoder thread) but is called by the test, on a time base the test sets.
+class ManualDevice final : public AudioDevice {
+public:
+    bool Open(const AudioFormat& wanted, AudioRenderer& r) override {
+        _format = wanted;
+        _renderer = &r;
+        return true;
+    }
+    void Start() override {}
+    void Close() override {}
+    AudioFormat format() const override { return _format; }
+    bool realtime() const override { return true; }
+    double Now() const override { return now; }
+    std::string name() const override { return "manual"; }
+    // One callback at the present time; the time then moves on by the buffer's length.
+    void Callback(float* out, int frames) {
+        _renderer->Render(out, frames, now);
+        now += static_cast<double>(frames) / _format.sampleRate;
+    }
+    double now = 100;
+
+private:
+    AudioRenderer* _renderer = nullptr;
+    AudioFormat _format;
+};
+
 // A test world whose audio system renders by hand: Frame(n) runs one world frame (the sources'
 // field changes reach the mixer, finished voices are swept) and then renders n frames of sound.
 struct AudioWorld {

@@ -18,17 +18,17 @@ namespace {
 class ThreadedDevice final : public AudioDevice {
 public:
     ~ThreadedDevice() override { Close(); }
-    bool Open(const AudioDeviceSpec& wanted, AudioRenderer& r) override {
-        _spec = wanted;
+    bool Open(const AudioFormat& wanted, AudioRenderer& r) override {
+        _format = wanted;
         _renderer = &r;
         return true;
     }
     void Start() override {
         _run = true;
         _thread = std::thread([this] {
-            std::vector<float> buffer(static_cast<size_t>(_spec.bufferFrames * _spec.channels));
+            std::vector<float> buffer(static_cast<size_t>(_format.bufferFrames * _format.channels));
             while (_run.load()) {
-                _renderer->Render(buffer.data(), _spec.bufferFrames, Now());
+                _renderer->Render(buffer.data(), _format.bufferFrames, Now());
                 callbacks.fetch_add(1);
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
             }
@@ -38,7 +38,7 @@ public:
         _run = false;
         if (_thread.joinable()) _thread.join();
     }
-    AudioDeviceSpec spec() const override { return _spec; }
+    AudioFormat format() const override { return _format; }
     bool realtime() const override { return true; }
     double Now() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -47,7 +47,7 @@ public:
     std::atomic<int> callbacks{0};
 
 private:
-    AudioDeviceSpec _spec;
+    AudioFormat _format;
     AudioRenderer* _renderer = nullptr;
     std::thread _thread;
     std::atomic<bool> _run{false};
@@ -105,6 +105,42 @@ TEST(RealTimeDevice, MainThreadControlsVoicesWhileTheDeviceThreadMixes) {
     EXPECT_EQ(audio.mixer().activeVoices(), 0);
     tw.Step(1);
     EXPECT_EQ(audio.freeVoices(), Mixer::kVoices);
+}
+
+// On a real device the clock reads between callbacks; a clip started then begins exactly where
+// the clock stood, so the song's position and the clock agree to the frame.
+TEST(RealTimeDevice, PlayStartsWhereTheClockStood) {
+    struct Case {
+        double readAt;  // buffers after the last callback
+        int firstHeard;  // output frame of the next buffer that carries the clip's frame 0
+        int clipStart;   // the clip frame heard first
+    };
+    for (Case c : {Case{0.5, 0, 128}, Case{1.5, 128, 0}}) {
+        TestWorld tw;
+        AudioSystem& audio = tw->Get<AudioSystem>();
+        auto owned = std::make_unique<ManualDevice>();
+        ManualDevice* device = owned.get();
+        ASSERT_TRUE(audio.Open(std::move(owned)));
+        std::vector<float> buffer(256 * 2);
+        for (int i = 0; i < 20; ++i) device->Callback(buffer.data(), 256);
+        const double period = 256.0 / 48000;
+        device->now += (c.readAt - 1) * period;  // Callback already moved one buffer on
+
+        auto ramp = Ramp(2000);
+        AudioSource* source = tw->CreateGameObject("Music")->AddComponent<AudioSource>();
+        source->clip = AudioClip::Create("ramp", ramp, 1, 48000, 48000);
+        double start = AudioSettings::dspTime();
+        EXPECT_NEAR(start * 48000, 19 * 256 + c.readAt * 256, 1e-6);
+        source->Play();
+        device->now = 100 + 20 * period;
+        device->Callback(buffer.data(), 256);
+        for (int i = 0; i < c.firstHeard; ++i) ASSERT_EQ(buffer[2 * i], 0.0f) << i;
+        EXPECT_EQ(buffer[2 * c.firstHeard], ramp[c.clipStart]);
+        // The song's position is the clock's reading less the start, to the frame.
+        device->now = 100 + 21 * period;
+        double musicTime = AudioSettings::dspTime() - start;
+        EXPECT_NEAR(musicTime, source->time(), 0.5 / 48000);
+    }
 }
 
 }  // namespace

@@ -189,34 +189,6 @@ TEST(Streaming, AFileThatEndsEarlyPlaysOutItsLengthWithOneErrorLine) {
     EXPECT_NE(errors[0].find("'Music/Cut'"), std::string::npos) << errors[0];
 }
 
-// A device that says it calls back in real time, driven by the test: the audio system then feeds
-// streams from its decoder thread, and the test renders only once that thread has caught up.
-// Its time base is the test's too, one buffer per callback, so the clock reads as exactly as
-// on the virtual device.
-class ThreadFedDevice final : public AudioDevice {
-public:
-    bool Open(const AudioDeviceSpec& wanted, AudioRenderer& r) override {
-        _spec = wanted;
-        _renderer = &r;
-        return true;
-    }
-    void Start() override {}
-    void Close() override {}
-    AudioDeviceSpec spec() const override { return _spec; }
-    bool realtime() const override { return true; }
-    double Now() const override { return _now; }
-    std::string name() const override { return "thread-fed"; }
-    void Callback(float* out, int frames) {
-        _renderer->Render(out, frames, _now);
-        _now += static_cast<double>(frames) / _spec.sampleRate;
-    }
-
-private:
-    AudioRenderer* _renderer = nullptr;
-    AudioDeviceSpec _spec;
-    double _now = 100;
-};
-
 TEST(Streaming, TheDecoderThreadKeepsAStreamAheadOfARealTimeDevice) {
     TempDir dir;
     ASSERT_TRUE(WriteSound(dir / "s.ogg", Song(44100 * 3, 2, 44100), 2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
@@ -227,8 +199,8 @@ TEST(Streaming, TheDecoderThreadKeepsAStreamAheadOfARealTimeDevice) {
 
     TestWorld tw;
     AudioSystem& audio = tw->Get<AudioSystem>();
-    auto owned = std::make_unique<ThreadFedDevice>();
-    ThreadFedDevice* device = owned.get();
+    auto owned = std::make_unique<ManualDevice>();
+    ManualDevice* device = owned.get();
     ASSERT_TRUE(audio.Open(std::move(owned)));
     EXPECT_EQ(audio.virtualDevice(), nullptr);
     auto clip = LoadAudioClip(OpenFileStream(dir / "s.ogg"), "streamed", {48000, 0.5});

@@ -32,10 +32,10 @@ TEST_P(VirtualDeviceSteps, KeepTheFractionalRemainder) {
     const StepCase& c = GetParam();
     VirtualAudioDevice device;
     Counting renderer;
-    AudioDeviceSpec spec;
-    spec.sampleRate = c.rate;
-    spec.bufferFrames = 256;
-    ASSERT_TRUE(device.Open(spec, renderer));
+    AudioFormat format;
+    format.sampleRate = c.rate;
+    format.bufferFrames = 256;
+    ASSERT_TRUE(device.Open(format, renderer));
     for (int i = 0; i < c.steps; ++i) device.Advance(c.step);
     EXPECT_EQ(renderer.frames, c.frames);
     EXPECT_EQ(device.framesRendered(), c.frames);

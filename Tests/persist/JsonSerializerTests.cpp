@@ -498,5 +498,27 @@ TEST_F(JsonSerializer, TypeDescriptionsGiveShortNamesAndFieldsInDeclarationOrder
     EXPECT_EQ(TypeOf<Box>().fields[0].name, "label");
 }
 
+struct Node {
+    int value = 0;
+    std::shared_ptr<Node> next;
+    static constexpr std::string_view kTypeName = "Node";
+    static constexpr auto Fields() { return std::tuple{Field("value", &Node::value), Field("next", &Node::next)}; }
+};
+
+TEST(JsonSerializerCycles, ACycleOfPointersIsCutWithANoteInsteadOfRecursingForever) {
+    auto a = std::make_shared<Node>();
+    auto b = std::make_shared<Node>();
+    a->value = 1;
+    b->value = 2;
+    a->next = b;
+    b->next = a;  // a -> b -> a
+    std::string error;
+    std::string text = ToJson(*a, false, &error);
+    EXPECT_NE(error.find("cycle"), std::string::npos) << error;
+    // b is written once; its pointer back to a, already being written, becomes null.
+    EXPECT_NE(text.find(R"("next":{"value":2,"next":{"value":1,"next":null}})"), std::string::npos) << text;
+    a->next.reset();  // break the cycle so the test frees both
+}
+
 }  // namespace
 }  // namespace engine

@@ -18,7 +18,7 @@ double SteadySeconds() {
 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
-bool SdlAudioDevice::Open(const AudioDeviceSpec& wanted, AudioRenderer& renderer) {
+bool SdlAudioDevice::Open(const AudioFormat& wanted, AudioRenderer& renderer) {
     Close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogError(std::string("Audio: SDL could not start its audio: ") + SDL_GetError());
@@ -44,9 +44,9 @@ bool SdlAudioDevice::Open(const AudioDeviceSpec& wanted, AudioRenderer& renderer
         Close();
         return false;
     }
-    _spec.sampleRate = have.freq;
-    _spec.channels = have.channels;
-    _spec.bufferFrames = have.samples;
+    _format.sampleRate = have.freq;
+    _format.channels = have.channels;
+    _format.bufferFrames = have.samples;
     const char* driver = SDL_GetCurrentAudioDriver();
     Debug::Log("Audio output: " + std::string(driver ? driver : "?") + ", " + std::to_string(have.freq) + " Hz, " +
                std::to_string(have.channels) + " channels, " + std::to_string(have.samples) +
@@ -82,7 +82,7 @@ std::string SdlAudioDevice::name() const {
 void SdlAudioDevice::Callback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<SdlAudioDevice*>(user);
     const double now = SteadySeconds();
-    const int frames = bytes / static_cast<int>(sizeof(float) * static_cast<size_t>(self->_spec.channels));
+    const int frames = bytes / static_cast<int>(sizeof(float) * static_cast<size_t>(self->_format.channels));
     self->_renderer->Render(reinterpret_cast<float*>(stream), frames, now);
 }
 

@@ -16,10 +16,10 @@ public:
 
     // Initialises SDL's audio subsystem if needed and opens the default output; the granted
     // format goes to the log.
-    bool Open(const AudioDeviceSpec& wanted, AudioRenderer& renderer) override;
+    bool Open(const AudioFormat& wanted, AudioRenderer& renderer) override;
     void Start() override;
     void Close() override;
-    AudioDeviceSpec spec() const override { return _spec; }
+    AudioFormat format() const override { return _format; }
     bool realtime() const override { return true; }
     double Now() const override;
     std::string name() const override;
@@ -29,7 +29,7 @@ private:
 
     SDL_AudioDeviceID _id = 0;
     bool _subsystem = false;
-    AudioDeviceSpec _spec;
+    AudioFormat _format;
     AudioRenderer* _renderer = nullptr;
 };
 

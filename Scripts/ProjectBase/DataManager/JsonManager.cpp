@@ -47,7 +47,9 @@ std::optional<std::string> JsonManager::ReadText(const std::filesystem::path& pa
     }
     std::string error;
     std::optional<std::string> text = PersistentFiles::ReadAllText(path, &error);
-    if (!text) Debug::LogError("JsonManager: '" + path.string() + "' cannot be read (" + error + "); a default object is used");
+    if (!text)
+        Debug::LogError("JsonManager: '" + path.string() + "' cannot be read (" + error +
+                        "); a default object is used");
     return text;
 }
 

@@ -44,8 +44,8 @@ public:
         if (!text) return T{};
         T data{};
         if (JsonResult r = FromJsonOverwrite(*text, data); !r) {
-            Debug::LogError("JsonManager: '" + path->string() + "' is not a valid " + std::string(TypeOf<T>().name) +
-                            " (" + r.error + "); a default one is used");
+            Debug::LogError("JsonManager: '" + path->string() + "' is not a valid " +
+                            std::string(TypeOf<T>().name) + " (" + r.error + "); a default one is used");
             return T{};
         }
         return data;

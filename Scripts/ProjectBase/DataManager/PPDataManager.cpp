@@ -15,16 +15,24 @@ enum class Kind { Int, Float, String, Bool, List, Dictionary, Object, Unsupporte
 
 Kind KindOf(const TypeInfo& t) {
     switch (t.kind) {
-        case TypeKind::Int: return t.name == "Int32" ? Kind::Int : Kind::Unsupported;
-        case TypeKind::Float: return t.name == "Single" ? Kind::Float : Kind::Unsupported;
-        case TypeKind::String: return Kind::String;
-        case TypeKind::Bool: return Kind::Bool;
+        case TypeKind::Int:
+            return t.name == "Int32" ? Kind::Int : Kind::Unsupported;
+        case TypeKind::Float:
+            return t.name == "Single" ? Kind::Float : Kind::Unsupported;
+        case TypeKind::String:
+            return Kind::String;
+        case TypeKind::Bool:
+            return Kind::Bool;
         case TypeKind::List:
-        case TypeKind::Array: return Kind::List;
-        case TypeKind::Map: return Kind::Dictionary;
+        case TypeKind::Array:
+            return Kind::List;
+        case TypeKind::Map:
+            return Kind::Dictionary;
         case TypeKind::Record:
-        case TypeKind::Pointer: return Kind::Object;
-        default: return Kind::Unsupported;
+        case TypeKind::Pointer:
+            return Kind::Object;
+        default:
+            return Kind::Unsupported;
     }
 }
 
@@ -33,9 +41,15 @@ std::string FieldKey(const std::string& keyName, const TypeInfo& owner, const Fi
            std::string(field.name);
 }
 
-std::string ElementSlot(const std::string& key, size_t i) { return key + "_" + std::to_string(i); }
-std::string KeySlot(const std::string& key, size_t i) { return key + "_Key_" + std::to_string(i); }
-std::string ValueSlot(const std::string& key, size_t i) { return key + "_Value_" + std::to_string(i); }
+std::string ElementSlot(const std::string& key, size_t i) {
+    return key + "_" + std::to_string(i);
+}
+std::string KeySlot(const std::string& key, size_t i) {
+    return key + "_Key_" + std::to_string(i);
+}
+std::string ValueSlot(const std::string& key, size_t i) {
+    return key + "_Value_" + std::to_string(i);
+}
 
 void Refuse(const std::string& key, const TypeInfo& t, const char* doing) {
     Debug::LogError("PPDataManager cannot " + std::string(doing) + " '" + key + "': values of type " +
@@ -85,7 +99,8 @@ void PPDataManager::LoadData(const TypeInfo& type, void* data, const std::string
     LoadFields(type, data, keyName, walk);
 }
 
-void PPDataManager::SaveFields(const TypeInfo& type, const void* data, const std::string& keyName, Walk& walk) {
+void PPDataManager::SaveFields(const TypeInfo& type, const void* data, const std::string& keyName,
+                               Walk& walk) {
     for (const Walk::Seen& s : walk.saving)
         if (s.object == data && s.type == &type) {
             Debug::LogError("PPDataManager cannot save '" + keyName + "': the " + std::string(type.name) +
@@ -93,11 +108,13 @@ void PPDataManager::SaveFields(const TypeInfo& type, const void* data, const std
             return;
         }
     walk.saving.push_back({data, &type});
-    for (const FieldInfo& f : type.fields) SaveValue(f.type(), f.Address(data), FieldKey(keyName, type, f), walk);
+    for (const FieldInfo& f : type.fields)
+        SaveValue(f.type(), f.Address(data), FieldKey(keyName, type, f), walk);
     walk.saving.pop_back();
 }
 
-void PPDataManager::SaveValue(const TypeInfo& type, const void* value, const std::string& saveName, Walk& walk) {
+void PPDataManager::SaveValue(const TypeInfo& type, const void* value, const std::string& saveName,
+                              Walk& walk) {
     switch (KindOf(type)) {
         case Kind::Int: {
             auto v = static_cast<int32_t>(type.getInt(value));
@@ -165,21 +182,24 @@ void PPDataManager::SaveValue(const TypeInfo& type, const void* value, const std
                 return;
             }
             if (!held.type) {
-                Debug::LogError("PPDataManager cannot save '" + saveName + "': it holds a type derived from " +
-                                std::string(type.name) + " that is not registered with RegisterDerivedType");
+                Debug::LogError("PPDataManager cannot save '" + saveName +
+                                "': it holds a type derived from " + std::string(type.name) +
+                                " that is not registered with RegisterDerivedType");
                 return;
             }
             SaveFields(*held.type, held.object, saveName, walk);
             break;
         }
-        case Kind::Unsupported: return Refuse(saveName, type, "save");
+        case Kind::Unsupported:
+            return Refuse(saveName, type, "save");
     }
     PlayerPrefs::Save();
 }
 
 void PPDataManager::LoadFields(const TypeInfo& type, void* data, const std::string& keyName, Walk& walk) {
     walk.loading.push_back(&type);
-    for (const FieldInfo& f : type.fields) LoadValue(f.type(), f.address(data), FieldKey(keyName, type, f), walk);
+    for (const FieldInfo& f : type.fields)
+        LoadValue(f.type(), f.address(data), FieldKey(keyName, type, f), walk);
     walk.loading.pop_back();
 }
 
@@ -192,7 +212,8 @@ bool PPDataManager::HoldsOwnValues(const TypeInfo& type, const std::string& keyN
     return false;
 }
 
-void PPDataManager::LoadValue(const TypeInfo& fieldType, void* value, const std::string& loadName, Walk& walk) {
+void PPDataManager::LoadValue(const TypeInfo& fieldType, void* value, const std::string& loadName,
+                              Walk& walk) {
     switch (KindOf(fieldType)) {
         case Kind::Int: {
             int32_t v = PlayerPrefs::GetInt(loadName);
@@ -231,7 +252,8 @@ void PPDataManager::LoadValue(const TypeInfo& fieldType, void* value, const std:
                 fieldType.clear(value);
                 fieldType.resize(value, n);
             }
-            for (size_t i = 0; i < n; ++i) LoadValue(element, fieldType.at(value, i), ElementSlot(loadName, i), walk);
+            for (size_t i = 0; i < n; ++i)
+                LoadValue(element, fieldType.at(value, i), ElementSlot(loadName, i), walk);
             return;
         }
         case Kind::Dictionary: {
@@ -255,21 +277,23 @@ void PPDataManager::LoadValue(const TypeInfo& fieldType, void* value, const std:
             const TypeInfo& declared = fieldType.pointee();
             // A type that holds itself would be made without end; below its first level it is made
             // only where the store has values of its own.
-            bool recursive = std::find(walk.loading.begin(), walk.loading.end(), &declared) != walk.loading.end();
+            bool recursive =
+                std::find(walk.loading.begin(), walk.loading.end(), &declared) != walk.loading.end();
             if (recursive && !HoldsOwnValues(declared, loadName)) {
                 fieldType.reset(value);
                 return;
             }
             HeldObject made = fieldType.make(value, {});
             if (!made.object) {
-                Debug::LogError("PPDataManager cannot load '" + loadName + "': a " + std::string(declared.name) +
-                                " cannot be made by its default constructor");
+                Debug::LogError("PPDataManager cannot load '" + loadName + "': a " +
+                                std::string(declared.name) + " cannot be made by its default constructor");
                 return;
             }
             LoadFields(*made.type, made.object, loadName, walk);
             return;
         }
-        case Kind::Unsupported: return Refuse(loadName, fieldType, "load");
+        case Kind::Unsupported:
+            return Refuse(loadName, fieldType, "load");
     }
 }
 

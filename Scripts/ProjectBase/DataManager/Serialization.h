@@ -67,7 +67,8 @@ public:
     void OnAfterDeserialize() {
         size_t n = std::min(keys.size(), values.size());
         target.clear();
-        for (size_t i = 0; i < n; ++i) target.emplace(keys[i], values[i]);
+        for (size_t i = 0; i < n; ++i)
+            target.emplace(keys[i], values[i]);
     }
 
     static constexpr auto Fields() {

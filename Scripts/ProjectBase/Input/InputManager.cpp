@@ -11,7 +11,9 @@ InputManager::InputManager() {
         hub->AddUpdateListener(Callback<>::Bind(this, &InputManager::InputUpdate));
 }
 
-void InputManager::SwitchInputCheck(bool ifcheck) { allowCheck = ifcheck; }
+void InputManager::SwitchInputCheck(bool ifcheck) {
+    allowCheck = ifcheck;
+}
 
 void InputManager::CheckButton(int button) {
     // Independent tests: the frame a button goes down raises both "MouseDown" and "MousePress".

@@ -21,7 +21,8 @@ AudioSource* MusicManager::BgmSource() {
 
 GameObject* MusicManager::SoundHolder() {
     if (!soundObj)
-        if (World* world = World::Current()) soundObj = Handle<GameObject>(world->CreateGameObject("soundObject"));
+        if (World* world = World::Current())
+            soundObj = Handle<GameObject>(world->CreateGameObject("soundObject"));
     return soundObj.Get();
 }
 
@@ -119,28 +120,49 @@ void MusicManager::CollectSound() {
     collect_Idx = std::min(collect_Idx + 1, 10);
 }
 
-void MusicManager::ResetCollectIdx() { collect_Idx = 1; }
+void MusicManager::ResetCollectIdx() {
+    collect_Idx = 1;
+}
 
-void MusicManager::DealSound() { PlaySound("sounds/deal", false); }
-void MusicManager::HintSound() { PlaySound("sounds/hint", false); }
-void MusicManager::MagicSound() { PlaySound("sounds/magic", false); }
-void MusicManager::UndoSound() { PlaySound("sounds/undo", false); }
-void MusicManager::AutoCompleteShowSound() { PlaySound("sounds/auto_complete_show", false); }
+void MusicManager::DealSound() {
+    PlaySound("sounds/deal", false);
+}
+void MusicManager::HintSound() {
+    PlaySound("sounds/hint", false);
+}
+void MusicManager::MagicSound() {
+    PlaySound("sounds/magic", false);
+}
+void MusicManager::UndoSound() {
+    PlaySound("sounds/undo", false);
+}
+void MusicManager::AutoCompleteShowSound() {
+    PlaySound("sounds/auto_complete_show", false);
+}
 
 void MusicManager::AutoCompleteSound() {
     PlaySound("sounds/auto_complete_show", true,
               [this](AudioSource* source) { autoComplete = Handle<AudioSource>(source); });
 }
 
-void MusicManager::AutoCompleteSoundStop() { StopSound(autoComplete.Get(), true); }
-
-void MusicManager::PanelSound(bool isOpen, bool isWinPanel) {
-    if (!isOpen) PlaySound("sounds/dlg_close", false);
-    else if (isWinPanel) PlaySound("sounds/win", false);
-    else PlaySound("sounds/dlg_open", false);
+void MusicManager::AutoCompleteSoundStop() {
+    StopSound(autoComplete.Get(), true);
 }
 
-void MusicManager::CrowSound() { PlaySound("sounds/crown_show", false); }
-void MusicManager::ErroSound() { PlaySound("sounds/error", false); }
+void MusicManager::PanelSound(bool isOpen, bool isWinPanel) {
+    if (!isOpen)
+        PlaySound("sounds/dlg_close", false);
+    else if (isWinPanel)
+        PlaySound("sounds/win", false);
+    else
+        PlaySound("sounds/dlg_open", false);
+}
+
+void MusicManager::CrowSound() {
+    PlaySound("sounds/crown_show", false);
+}
+void MusicManager::ErroSound() {
+    PlaySound("sounds/error", false);
+}
 
 }  // namespace game

@@ -4,7 +4,9 @@
 
 namespace game {
 
-ObjectPool::ObjectPool() { Root(); }
+ObjectPool::ObjectPool() {
+    Root();
+}
 
 std::string ObjectPool::KindName(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -13,7 +15,8 @@ std::string ObjectPool::KindName(const std::string& path) {
 
 GameObject* ObjectPool::Root() {
     if (!objPool)
-        if (World* world = World::Current()) objPool = Handle<GameObject>(world->CreateGameObject("GameObject Pool"));
+        if (World* world = World::Current())
+            objPool = Handle<GameObject>(world->CreateGameObject("GameObject Pool"));
     return objPool.Get();
 }
 
@@ -52,6 +55,8 @@ void ObjectPool::TStoreObj(const std::string& objName, GameObject* obj) {
     it->second.PushPoolObj(obj);
 }
 
-void ObjectPool::Clear() { pool.clear(); }
+void ObjectPool::Clear() {
+    pool.clear();
+}
 
 }  // namespace game

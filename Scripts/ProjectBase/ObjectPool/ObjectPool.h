@@ -27,7 +27,8 @@ public:
     // Delivers an object of the kind of `path` (its last segment): a parked one at once, else a
     // new copy of the template, renamed to the kind, in a later frame (`ifAsync`) or at once.
     // The callback gets null when there is no template at `path`.
-    void GetObj(const std::string& path, ObjCallback callback, Transform* parent = nullptr, bool ifAsync = true);
+    void GetObj(const std::string& path, ObjCallback callback, Transform* parent = nullptr,
+                bool ifAsync = true);
     // Parks `obj` under the kind `objName`; a dead object is ignored.
     void TStoreObj(const std::string& objName, GameObject* obj);
     // Forgets every kind and parked object; no object is destroyed or moved.

@@ -1,0 +1,70 @@
+#include "App/GameBoot.h"
+
+#include <cstdlib>
+
+#include "App/Autoplay.h"
+#include "App/PlayWatcher.h"
+#include "App/SongOverride.h"
+#include "Engine/core/ComponentRegistry.h"
+#include "Engine/core/Random.h"
+#include "Engine/platform/boot/EngineBoot.h"
+#include "Engine/tween/anim/AnimationEventRegistry.h"
+#include "Game/RegisterGame.h"
+#if __has_include("RegisterScreens.h")
+#include "RegisterScreens.h"
+#define TAMSINE_HAS_SCREENS 1
+#endif
+#if __has_include("RegisterProps.h")
+#include "RegisterProps.h"
+#define TAMSINE_HAS_PROPS 1
+#endif
+
+namespace app {
+
+std::filesystem::path FindAssetsFolder(const char* argv0) {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("TAMSINE_ASSETS")) return env;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec);
+    // The build tree sits inside the source tree; walk up until a folder holds Assets/Scenes.
+    for (fs::path p = exe.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p / "Assets" / "Scenes" / "BuildList.json", ec)) return p / "Assets";
+        if (p == p.parent_path()) break;
+    }
+    return TAMSINE_SOURCE_ASSETS;
+}
+
+GameBootResult BootGame(engine::World& world, const Options& options, const std::filesystem::path& assetsFolder) {
+    using namespace engine;
+    WorldScope scope(world);
+    if (options.seed) world.random().Seed(*options.seed);
+    BootOptions boot;
+    boot.assetsFolder = assetsFolder;
+    if (!BootEngine(world, boot)) return {false, "cannot read the scene list under " + assetsFolder.string()};
+
+    auto& registry = world.Get<ComponentRegistry>();
+    game::RegisterGameComponents(registry);
+    game::RegisterGameAnimationEvents(world.Get<AnimationEventRegistry>());
+#ifdef TAMSINE_HAS_SCREENS
+    game::RegisterScreenComponents(registry);
+#endif
+#ifdef TAMSINE_HAS_PROPS
+    game::RegisterServiceComponents(registry);
+#endif
+
+    auto& watcher = world.Get<PlayWatcher>();
+    (void)watcher;
+    if (options.analysisPath || options.songPath) {
+        auto& song = world.Get<SongOverride>();
+        std::string error;
+        if (!song.Prepare(options, error)) return {false, error};
+    }
+    if (options.autoplay) world.Get<Autoplay>();
+
+    std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());
+    if (first.empty()) return {false, "the build list names no scene"};
+    if (!world.LoadSceneNow(first)) return {false, "cannot load the scene '" + first + "'"};
+    return {};
+}
+
+}  // namespace app

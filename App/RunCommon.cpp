@@ -1,0 +1,44 @@
+#include "App/RunCommon.h"
+
+#include <cmath>
+
+#include "App/PlayWatcher.h"
+#include "Engine/input/Input.h"
+#include "Engine/ui/Button.h"
+#include "Engine/ui/UIService.h"
+
+namespace app {
+
+bool ClickButtonByName(engine::World& world, const std::string& name) {
+    for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) {
+        if (b->gameObject()->name != name) continue;
+        auto centre = engine::UIService::ScreenCenterOf(*b->gameObject());
+        if (!centre) continue;
+        auto& input = world.Get<engine::InputState>();
+        input.OnPointerButton(0, true, *centre);
+        input.OnPointerButton(0, false, *centre);
+        return true;
+    }
+    world.log().Write(engine::LogLevel::Warning, "--click: no active button named '" + name + "'");
+    return false;
+}
+
+LogFile::LogFile(engine::World& world, const std::string& path) : _world(world), _out(path, std::ios::trunc) {
+    _ok = static_cast<bool>(_out);
+    if (!_ok) return;
+    _sink = world.log().AddSink([this](const engine::LogRecord& r) { _out << r.message << '\n'; });
+}
+
+LogFile::~LogFile() {
+    if (_sink) _world.log().RemoveSink(_sink);
+}
+
+std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds, double wallSeconds) {
+    char buf[256];
+    double speed = wallSeconds > 0 ? virtualSeconds / wallSeconds : 0;
+    std::snprintf(buf, sizeof buf, "summary: outcome=%s score=%d misses=%d frames=%lld wall=%.2fs speed=%.0fx",
+                  watcher.outcomeName(), watcher.score(), watcher.misses(), frames, wallSeconds, std::floor(speed));
+    return buf;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// What the headless runner and the window share: clicking a button by name, the log file,
+// and the summary line.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "App/Options.h"
+#include "Engine/core/World.h"
+
+namespace app {
+
+class PlayWatcher;
+
+// Presses and releases the pointer on the centre of the first active button named `name`,
+// through the input state, so the event system sees a real tap. False (with a warning line)
+// when there is no such button.
+bool ClickButtonByName(engine::World& world, const std::string& name);
+
+// Writes every log message, one per line, as logged.
+class LogFile {
+public:
+    LogFile(engine::World& world, const std::string& path);
+    ~LogFile();
+    bool ok() const { return _ok; }
+
+private:
+    engine::World& _world;
+    std::ofstream _out;
+    int _sink = 0;
+    bool _ok = false;
+};
+
+// "summary: outcome=won score=57 misses=3 frames=10800 wall=0.07s speed=2571x"
+std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds, double wallSeconds);
+
+}  // namespace app
