@@ -57,6 +57,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets) {
     size_t nextShot = 0;
     auto& watcher = world.Get<PlayWatcher>();
     auto* song = world.Find<SongOverride>();
+    auto& render = world.Get<engine::RenderService>();
     int exitCode = 0;
 
     for (;;) {
@@ -66,6 +67,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets) {
         } else if ((watcher.decidedAt() && now >= *watcher.decidedAt() + kAfterOutcome) || now >= kLongest) {
             break;
         }
+        // Only a frame that is shot needs its draw list.
+        render.drawing = nextShot < shots.size() && now + hostOptions.frameStep + 1e-9 >= shots[nextShot].at;
         host.RunFrame();
         if (song && !song->fatalError().empty()) {
             std::cerr << "tamsine: " << song->fatalError() << "\n";

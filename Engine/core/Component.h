@@ -44,8 +44,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base versions mark the component, so the frame loop stops calling it: only
+    // components that override these pay for them. An override must not call the base.
+    virtual void Update() { _noUpdate = true; }
+    virtual void FixedUpdate() { _noFixedUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Pointer routines, started when the primary button goes down over the object's collider
@@ -68,6 +70,8 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not since
     bool _destroying = false;
+    bool _noUpdate = false;
+    bool _noFixedUpdate = false;
 };
 
 }  // namespace engine

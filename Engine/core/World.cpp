@@ -41,6 +41,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent, std::unique
     raw->_transform = t;
     raw->_components.push_back(std::move(transform));
     raw->_activeInHierarchy = scene != GameObject::kTemplateScene;
+    ++_structureVersion;
     _objects.push_back(std::move(go));
     if (parent) {
         if (parent->gameObject()->isTemplate()) raw->_scene = GameObject::kTemplateScene;
@@ -59,6 +60,7 @@ void World::OnComponentAttached(Component* c) {
     }
     if (go->isTemplate() || _tearingDown) return;
     _components.push_back(c);
+    ++_structureVersion;
     if (!go->activeInHierarchy()) return;
     c->_awoken = true;
     RunHook(c, [](Component* x) { x->Awake(); });
@@ -68,6 +70,7 @@ void World::OnComponentAttached(Component* c) {
 void World::EnableComponent(Component* c) {
     if (c->_enableCalled || !c->IsAlive()) return;
     c->_enableCalled = true;
+    ++_structureVersion;
     if (!c->_started) _pendingStart.push_back(c);
     RunHook(c, [](Component* x) { x->OnEnable(); });
 }
@@ -75,6 +78,7 @@ void World::EnableComponent(Component* c) {
 void World::DisableComponent(Component* c) {
     if (!c->_enableCalled) return;
     c->_enableCalled = false;
+    ++_structureVersion;
     RunHook(c, [](Component* x) { x->OnDisable(); });
 }
 
@@ -84,6 +88,7 @@ void World::UpdateHierarchyActive(GameObject* go) {
     bool active = go->_activeSelf && (!parent || parent->gameObject()->_activeInHierarchy);
     if (active == go->_activeInHierarchy) return;
     go->_activeInHierarchy = active;
+    ++_structureVersion;
     if (active) Activate(go);
     else Deactivate(go);
 }
@@ -170,6 +175,7 @@ void World::DestroyObjectNow(GameObject* go) {
         g->MarkDestroyed();
     }
     _anyDestroyed = true;
+    ++_structureVersion;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -180,6 +186,7 @@ void World::DestroyComponentNow(Component* c) {
     _routines.StopAll(c);
     c->MarkDestroyed();
     _anyDestroyed = true;
+    ++_structureVersion;
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -267,7 +274,8 @@ void World::RunUpdates() {
     const size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c->_started && c->_enableCalled && c->IsAlive()) RunHook(c, [](Component* x) { x->Update(); });
+        if (!c->_noUpdate && c->_started && c->_enableCalled && c->IsAlive())
+            RunHook(c, [](Component* x) { x->Update(); });
     }
 }
 
@@ -275,7 +283,8 @@ void World::RunFixedUpdates() {
     const size_t n = _components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c->_started && c->_enableCalled && c->IsAlive()) RunHook(c, [](Component* x) { x->FixedUpdate(); });
+        if (!c->_noFixedUpdate && c->_started && c->_enableCalled && c->IsAlive())
+            RunHook(c, [](Component* x) { x->FixedUpdate(); });
     }
 }
 

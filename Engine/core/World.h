@@ -142,6 +142,9 @@ public:
     }
 
     bool inHook() const { return _hookDepth > 0; }
+    // Changes whenever an object or component is made, destroyed, activated, deactivated,
+    // enabled or disabled: systems that cache lists of components compare it.
+    uint64_t structureVersion() const { return _structureVersion; }
 
 private:
     friend class GameObject;
@@ -208,7 +211,8 @@ private:
 
     int _hookDepth = 0;
     bool _tearingDown = false;
-    bool _anyDestroyed = false;  // something died since the last FreeDestroyed
+    bool _anyDestroyed = false;
+    uint64_t _structureVersion = 1;  // something died since the last FreeDestroyed
 };
 
 // A scope in which `world` is the current world; the previous one comes back after.

@@ -7,7 +7,12 @@ namespace engine {
 
 void Physics2DService::OnFixedStep(World& world) {
     const float dt = static_cast<float>(world.time().fixedDeltaTime);
-    for (Rigidbody2D* body : world.FindObjectsOfType<Rigidbody2D>())
+    // Bodies are looked for again only when objects came, went or changed state.
+    if (_bodiesVersion != world.structureVersion()) {
+        _bodies = world.FindObjectsOfType<Rigidbody2D>();
+        _bodiesVersion = world.structureVersion();
+    }
+    for (Rigidbody2D* body : _bodies)
         if (body->IsAlive()) body->Step(dt, gravity);
 }
 

@@ -15,6 +15,7 @@ Camera* RenderService::ViewCamera(const World& world) {
 }
 
 void RenderService::OnRender(World& world) {
+    if (!drawing) return;
     _drawList.Clear();
     _worldQuads = 0;
     const ScreenInfo* screen = world.Find<ScreenInfo>();
@@ -25,15 +26,20 @@ void RenderService::OnRender(World& world) {
     _drawList.clearColor = camera ? camera->backgroundColor : Color::Black();
     if (!camera) return;
 
-    _order = world.FindObjectsOfType<Renderer>();
-    std::sort(_order.begin(), _order.end(), [](const Renderer* a, const Renderer* b) {
+    // The list of renderers is found again only when objects came, went or changed state.
+    if (_orderVersion != world.structureVersion()) {
+        _order = world.FindObjectsOfType<Renderer>();
+        _orderVersion = world.structureVersion();
+    }
+    auto before = [](const Renderer* a, const Renderer* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationIndex() < b->creationIndex();
-    });
+    };
+    // Sorting orders may change at any time; an unchanged order is only checked.
+    if (!std::is_sorted(_order.begin(), _order.end(), before)) std::sort(_order.begin(), _order.end(), before);
     const CameraProjection projection = camera->ProjectionFor(_drawList.width, _drawList.height);
     for (const Renderer* r : _order)
         r->AppendQuads(projection, _drawList.quads);
-    _order.clear();
     _worldQuads = _drawList.quads.size();
 }
 

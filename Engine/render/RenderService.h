@@ -22,12 +22,17 @@ public:
     // How many quads of the list the world renderers made (the rest came after them).
     size_t worldQuadCount() const { return _worldQuads; }
 
+    // When false, OnRender leaves the list as it is and the UI adds nothing either: a headless
+    // run that takes no screenshot of a frame need not build it.
+    bool drawing = true;
+
     // The camera that draws the world: the main camera, else the first enabled camera.
     static Camera* ViewCamera(const World& world);
 
 private:
     DrawList _drawList;
-    std::vector<Renderer*> _order;
+    std::vector<Renderer*> _order;  // the world's enabled renderers, sorted
+    uint64_t _orderVersion = 0;     // the world's structure version _order was made at
     size_t _worldQuads = 0;
 };
 

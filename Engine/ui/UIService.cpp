@@ -166,7 +166,12 @@ DrawList& UIService::TargetList() {
     return _ownList;
 }
 
-void UIService::OnRender(World&) {
+void UIService::OnRender(World& world) {
+#ifdef TAMSINE_UI_WITH_RENDER
+    if (const RenderService* render = world.Find<RenderService>(); render && !render->drawing) return;
+#else
+    (void)world;
+#endif
     AppendTo(TargetList());
     _texts.EndFrame();
 }
