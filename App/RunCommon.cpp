@@ -37,7 +37,7 @@ std::string SummaryLine(const PlayWatcher& watcher, long long frames, double vir
     char buf[256];
     double speed = wallSeconds > 0 ? virtualSeconds / wallSeconds : 0;
     std::snprintf(buf, sizeof buf, "summary: outcome=%s score=%d misses=%d frames=%lld wall=%.2fs speed=%.0fx",
-                  watcher.outcomeName(), watcher.score(), watcher.misses(), frames, wallSeconds, std::floor(speed));
+                  watcher.outcomeName(), watcher.score(), watcher.misses(), frames, wallSeconds, std::round(speed));
     return buf;
 }
 

@@ -16,7 +16,8 @@
 
 namespace app {
 
-int RunWindow(const Options& options, const std::filesystem::path& assets) {
+int RunWindow(const Options& options, const std::filesystem::path& assets,
+              std::chrono::steady_clock::time_point processStart) {
     engine::SdlHost sdl;
     if (!sdl.Open("Tamsine", 540, 960)) {
         std::cerr << "tamsine: cannot open a window (try --headless)\n";
@@ -68,6 +69,11 @@ int RunWindow(const Options& options, const std::filesystem::path& assets) {
         last = now;
         ++frames;
         sdl.Present(world.Get<engine::RenderService>().drawList());
+        if (frames == 1) {
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+            world.log().Write(engine::LogLevel::Info, "First frame presented " + std::to_string(static_cast<int>(ms)) +
+                                                          " ms after start");
+        }
         while (nextShot < shots.size() && since >= shots[nextShot].at) {
             if (!sdl.SaveScreenshot(shots[nextShot].path))
                 std::cerr << "tamsine: cannot write the screenshot '" << shots[nextShot].path << "'\n";

@@ -1,4 +1,5 @@
 // The tamsine executable: the game in a window, the headless runner, and `tamsine analyze`.
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Engine/analysis/AnalyzeCommand.h"
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     if (argc >= 2 && std::strcmp(argv[1], "analyze") == 0)
         return engine::analysis::RunAnalyzeCommand(argc - 1, argv + 1, std::cout, std::cerr);
 
@@ -25,5 +27,5 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path assets = app::FindAssetsFolder(argv[0]);
     return parsed.options.headless ? app::RunHeadless(parsed.options, assets)
-                                   : app::RunWindow(parsed.options, assets);
+                                   : app::RunWindow(parsed.options, assets, processStart);
 }

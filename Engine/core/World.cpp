@@ -22,6 +22,8 @@ World::~World() {
     _routines.StopAll(nullptr);
     _pendingStart.clear();
     _components.clear();
+    _updateList.clear();
+    _fixedList.clear();
     _objects.clear();
     _graveyard.clear();
     _componentGraveyard.clear();
@@ -60,6 +62,8 @@ void World::OnComponentAttached(Component* c) {
     }
     if (go->isTemplate() || _tearingDown) return;
     _components.push_back(c);
+    _updateList.push_back(c);
+    _fixedList.push_back(c);
     ++_structureVersion;
     if (!go->activeInHierarchy()) return;
     c->_awoken = true;
@@ -270,22 +274,36 @@ void World::RunStarts() {
     _pendingStart.insert(_pendingStart.begin(), keep.begin(), keep.end());
 }
 
-void World::RunUpdates() {
-    const size_t n = _components.size();
+namespace {
+// Calls `hook` on every started, enabled, live component of `list` that still wants it, then
+// drops from the list those that are dead or turned out not to want it (`skip`).
+template <class Skip, class Call>
+void RunListed(std::vector<Component*>& list, Skip skip, Call call) {
+    const size_t n = list.size();
+    size_t dropped = 0;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_noUpdate && c->_started && c->_enableCalled && c->IsAlive())
-            RunHook(c, [](Component* x) { x->Update(); });
+        Component* c = list[i];
+        if (!c->IsAlive() || skip(c)) {
+            ++dropped;
+            continue;
+        }
+        call(c);
     }
+    // Components added by a hook were appended after n and are kept as they are.
+    if (dropped > 0) std::erase_if(list, [&](Component* c) { return !c->IsAlive() || skip(c); });
+}
+}  // namespace
+
+void World::RunUpdates() {
+    RunListed(_updateList, [](Component* c) { return c->_noUpdate; }, [this](Component* c) {
+        if (c->_started && c->_enableCalled) RunHook(c, [](Component* x) { x->Update(); });
+    });
 }
 
 void World::RunFixedUpdates() {
-    const size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_noFixedUpdate && c->_started && c->_enableCalled && c->IsAlive())
-            RunHook(c, [](Component* x) { x->FixedUpdate(); });
-    }
+    RunListed(_fixedList, [](Component* c) { return c->_noFixedUpdate; }, [this](Component* c) {
+        if (c->_started && c->_enableCalled) RunHook(c, [](Component* x) { x->FixedUpdate(); });
+    });
 }
 
 void World::EndOfFrameDestroy() {
@@ -353,6 +371,8 @@ void World::FreeDestroyed() {
     if (_hookDepth > 0 || !_anyDestroyed) return;
     _anyDestroyed = false;
     std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(_updateList, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(_fixedList, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(_pendingStart, [](Component* c) { return !c->IsAlive(); });
     std::vector<std::unique_ptr<GameObject>> dead;
     for (auto& g : _objects) {

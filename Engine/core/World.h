@@ -196,6 +196,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // live components in creation order
+    // The components the frame loop still calls: those that never ran the base Update
+    // (or FixedUpdate) hook. Each shrinks as components turn out not to need the call.
+    std::vector<Component*> _updateList;
+    std::vector<Component*> _fixedList;
     std::vector<Component*> _pendingStart;
     std::vector<PendingDestroy> _pendingDestroy;
     std::vector<std::unique_ptr<GameObject>> _graveyard;

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the real window under a virtual display (Xvfb): start,
+# title, mid-play, pause, fail, and win with its flowers. Usage: Tools/screenshots.sh [BUILD_DIR]
+# Runs in real time (about a minute and a half); sound goes to SDL's dummy driver.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+game=$build/App/tamsine
+out=$root/docs/screenshots
+mkdir -p "$out"
+export SDL_AUDIODRIVER=dummy
+run() { xvfb-run -a -s "-screen 0 1280x1024x24" "$game" "$@" --log /dev/null; }
+
+# From the start screen into the game, then pause and resume.
+run --seconds 16 --click StartBtn@1.5 --click TitleBtn@3.5 --autoplay \
+    --screenshot 1.0:"$out/start.png" --screenshot 3.0:"$out/title.png" \
+    --screenshot 12.5:"$out/play.png" --click StopBtn@13.5 --screenshot 14.5:"$out/pause.png" \
+    --click ReturnGameBtn@15
+# No presses: the tenth miss shows the fail panel.
+run --scene Game --seconds 20 --screenshot 19:"$out/fail.png"
+# A short song (the title music, analysed on the fly) played to its end by the bot.
+run --scene Game --song "$root/Assets/Resources/Audio/TitleMusic.ogg" --autoplay --seconds 31 \
+    --screenshot 30:"$out/win.png"
+ls -l "$out"
