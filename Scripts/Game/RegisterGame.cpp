@@ -22,9 +22,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<EffectObj>(EffectObj::kTypeName);
     registry.Register<ExposeEffectObj>(ExposeEffectObj::kTypeName);
     registry.Register<MissEffect>(MissEffect::kTypeName);
-#ifdef TAMSINE_HAS_FAIL_PANEL
     registry.Register<FailPanel>(FailPanel::kTypeName);
-#endif
 }
 
 void RegisterGameAnimationEvents(AnimationEventRegistry& events) {

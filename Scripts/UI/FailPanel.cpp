@@ -1,6 +1,5 @@
 #include "UI/FailPanel.h"
 
-#ifdef TAMSINE_HAS_FAIL_PANEL
 #include "Engine/tween/TransformTweens.h"
 #include "ProjectBase/UI/UIManager.h"
 
@@ -24,4 +23,3 @@ void FailPanel::OnBtnClick(const std::string& btnName) {
 }
 
 }  // namespace game
-#endif

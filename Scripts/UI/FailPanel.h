@@ -1,8 +1,6 @@
 #pragma once
 // The fail panel: shown at the fail limit, keeps its return button spinning, and leaves to the
 // first scene of the build from "ReturnBtn".
-#if __has_include("ProjectBase/UI/BasePanel.h") && __has_include("ProjectBase/UI/UIManager.h")
-#define TAMSINE_HAS_FAIL_PANEL 1
 #include <string>
 #include <string_view>
 
@@ -35,4 +33,3 @@ private:
 };
 
 }  // namespace game
-#endif

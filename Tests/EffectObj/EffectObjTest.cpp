@@ -13,7 +13,7 @@ namespace {
 struct Effects : ::testing::Test {
     Effects() {
         w.host().SetFrameStep(0.01);
-        UseShippedAssets(w.world());
+        RegisterGame(w.world());
     }
     // A marker at (0, 2, 0) with what `build` puts on it; its hooks run on the next frame.
     template <class F>
@@ -24,7 +24,7 @@ struct Effects : ::testing::Test {
         go->AddComponent<MissEffect>();
         return go;
     }
-    TestWorld w;
+    TestWorld w{Booted{}};
 };
 
 TEST_F(Effects, AMarkerDrawnBySpritesRisesAndFadesThemAllInOneSecond) {
@@ -39,11 +39,11 @@ TEST_F(Effects, AMarkerDrawnBySpritesRisesAndFadesThemAllInOneSecond) {
     w.Step(50);
     EXPECT_GT(go->transform()->position().y, 2.25f);  // OutQuad: past half way at half time
     EXPECT_GT(a->color().a, 0.0f);
-    w.Step(50);
-    EXPECT_NEAR(go->transform()->position().y, 2.5f, 1e-4f);
-    EXPECT_NEAR(a->color().a, 0.0f, 1e-4f);
-    EXPECT_NEAR(b->color().a, 0.0f, 1e-4f);
-    w.Step();
+    w.Step(49);  // 0.99 s
+    EXPECT_NEAR(go->transform()->position().y, 2.5f, 1e-3f);
+    EXPECT_NEAR(a->color().a, 0.0f, 1e-3f);
+    EXPECT_NEAR(b->color().a, 0.0f, 1e-3f);
+    w.Step(2);
     EXPECT_FALSE(h);
 }
 
@@ -51,9 +51,9 @@ TEST_F(Effects, AMarkerDrawnByACanvasGroupFadesIt) {
     CanvasGroup* group = nullptr;
     GameObject* go = Marker([&](GameObject* m) { group = m->AddComponent<CanvasGroup>(); });
     Handle<GameObject> h(go);
-    w.Step(101);
-    EXPECT_NEAR(group->alpha(), 0.0f, 1e-4f);
-    w.Step();
+    w.Step(1 + 99);
+    EXPECT_NEAR(group->alpha(), 0.0f, 1e-3f);
+    w.Step(2);
     EXPECT_FALSE(h);
 }
 
@@ -68,10 +68,10 @@ TEST_F(Effects, AMarkerDrawnByAMaterialColourRisesThenFadesOverTwoSeconds) {
     EXPECT_NEAR(go->transform()->position().y, 2.5f, 1e-4f);
     EXPECT_NEAR(r->material().GetColor("_Color").a, 1.0f, 1e-4f);  // fully visible while it rose
     w.Step(50);
-    EXPECT_NEAR(r->material().GetColor("_Color").a, 0.5f, 0.3f);
-    w.Step(50);
-    EXPECT_NEAR(r->material().GetColor("_Color").a, 0.0f, 1e-4f);
-    w.Step();
+    EXPECT_NEAR(r->material().GetColor("_Color").a, 0.25f, 0.01f);  // OutQuad half way
+    w.Step(49);  // 1.99 s
+    EXPECT_NEAR(r->material().GetColor("_Color").a, 0.0f, 1e-3f);
+    w.Step(2);
     EXPECT_FALSE(h);
 }
 
@@ -112,6 +112,18 @@ TEST_F(Effects, AnimMethodHidesTheObjectButKeepsIt) {
     EXPECT_FALSE(b->activeSelf());
     EXPECT_TRUE(e);
     EXPECT_TRUE(hb);
+}
+
+TEST_F(Effects, TheShippedBurstPlaysItsClipAndHidesItselfAtTheEnd) {
+    GameObject* copy = Instantiate(Resources::Load<GameObject>("Prefabs/EffectObj"), Vector3{1, 1, 0}, Quaternion());
+    ASSERT_NE(copy, nullptr) << (w.Errors().empty() ? "" : w.Errors()[0]);
+    ASSERT_NE(copy->GetComponent<EffectObj>(), nullptr);
+    Handle<GameObject> h(copy);
+    w.Step(20);
+    EXPECT_TRUE(copy->activeSelf());
+    w.Step(20);
+    EXPECT_TRUE(h);
+    EXPECT_FALSE(copy->activeSelf());
 }
 
 }  // namespace

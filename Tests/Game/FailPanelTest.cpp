@@ -11,7 +11,7 @@ namespace {
 struct FailPanelFixture : ::testing::Test {
     FailPanelFixture() {
         w.host().SetFrameStep(0.125);
-        UseShippedAssets(w.world());
+        RegisterGame(w.world());
         w->SetBuildList({"Start", "Tamsine", "Game"});
         w->SetSceneLoader([this](World&, const std::string& name) {
             loaded.push_back(name);
@@ -23,7 +23,7 @@ struct FailPanelFixture : ::testing::Test {
     GameObject* Button() const { return panel ? panel->returnBtn.Get() : nullptr; }
     float Angle() const { return Button()->transform()->localEulerAngles().z; }
 
-    TestWorld w;
+    TestWorld w{Booted{}};
     FailPanel* panel = nullptr;
     std::vector<std::string> loaded;
 };

@@ -9,12 +9,7 @@
 #include "Engine/audio/AudioClip.h"
 #include "Engine/audio/AudioSource.h"
 #include "Engine/audio/AudioSystem.h"
-#include "Engine/audio/Register.h"
-#include "Engine/assets/ResourceStore.h"
-#include "Engine/render/Register.h"
-#include "Engine/tween/Register.h"
 #include "Engine/tween/anim/AnimationEventRegistry.h"
-#include "Engine/ui/Register.h"
 #include "Game/RegisterGame.h"
 #include "Engine/render/SpriteRenderer.h"
 #include "Game/AdvancedMusicManager.h"
@@ -27,6 +22,7 @@
 
 namespace game::test {
 
+using engine::test::Booted;
 using engine::test::TestWorld;
 
 // The analysis text for beats at `times`.
@@ -46,30 +42,23 @@ inline std::vector<float> EvenBeats(int count, float first, float interval) {
     return t;
 }
 
-// A silent mono clip; a low source rate keeps the test's memory small (it plays at the output rate).
+// A silent mono clip, made at the output rate so that nothing needs resampling.
 inline std::shared_ptr<AudioClip> SilentClip(float seconds) {
-    const int rate = 8000;
-    return AudioClip::Create("Song", std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f), 1, rate);
+    const int rate = 48000;
+    return AudioClip::Create("Song", std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f), 1, rate, rate);
 }
 
-// The engine's and the game's component types, and the packed assets of the project.
-inline void UseShippedAssets(World& world) {
-    auto& registry = world.Get<ComponentRegistry>();
-    RegisterRenderComponents(registry);
-    RegisterAudioComponents(registry);
-    RegisterUiComponents(registry);
-    RegisterTweenComponents(registry);
-    RegisterGameComponents(registry);
+// The game's component types and animation events, on a world booted over the shipped assets.
+inline void RegisterGame(World& world) {
+    RegisterGameComponents(world.Get<ComponentRegistry>());
     RegisterGameAnimationEvents(world.Get<AnimationEventRegistry>());
-    world.Get<ResourceStore>().SetRoot(TAMSINE_ASSETS_DIR);
 }
 
 struct PlayField {
     // Frames of 1/64 s: exact in binary, so summed frame steps land on the beats exactly.
     explicit PlayField(double frameStep = 1.0 / 64.0) {
         w.host().SetFrameStep(frameStep);
-        UseShippedAssets(w.world());
-        w->Get<AudioSystem>();
+        RegisterGame(w.world());
         GameObject* music = w->CreateGameObject("Music");
         source = music->AddComponent<AudioSource>();
         amm = music->AddComponent<AdvancedMusicManager>();
@@ -128,7 +117,7 @@ struct PlayField {
         return StepUntil([&] { return music() >= t; });
     }
 
-    TestWorld w;
+    TestWorld w{engine::test::Booted{}};
     AudioSource* source = nullptr;
     AdvancedMusicManager* amm = nullptr;
     LineGenerator* gen = nullptr;

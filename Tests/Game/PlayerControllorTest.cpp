@@ -10,8 +10,7 @@ namespace {
 struct PlayerFixture : ::testing::Test {
     PlayerFixture() {
         w.host().SetFrameStep(0.01);
-        UseShippedAssets(w.world());
-        w->Get<AudioSystem>();
+        RegisterGame(w.world());
         go = w->CreateGameObject("Player");
         go->transform()->SetPosition({2, 3, 0});
         sprite = go->AddComponent<SpriteRenderer>();
@@ -27,7 +26,7 @@ struct PlayerFixture : ::testing::Test {
         return n;
     }
 
-    TestWorld w;
+    TestWorld w{Booted{}};
     GameObject* go;
     SpriteRenderer* sprite;
     PlayerControllor* pc;
@@ -130,8 +129,8 @@ TEST_F(PlayerFixture, SoundsPlayAsOneShotsOnThePlayersSource) {
 }
 
 TEST(PlayerControllor, WithoutASpriteRendererTheHurtFlashDoesNothing) {
-    TestWorld w;
-    UseShippedAssets(w.world());
+    TestWorld w{Booted{}};
+    RegisterGame(w.world());
     GameObject* go = w->CreateGameObject("Player");
     auto* pc = go->AddComponent<PlayerControllor>();
     w.Step();

@@ -9,7 +9,7 @@ namespace {
 struct ObstacleFixture : ::testing::Test {
     ObstacleFixture() {
         w.host().SetFrameStep(1.0 / 300);  // fine frames to sample the shake
-        UseShippedAssets(w.world());
+        RegisterGame(w.world());
         go = w->CreateGameObject("Bug");
         go->transform()->SetPosition({3, 1, 0});
         sprite = go->AddComponent<SpriteRenderer>();
@@ -20,7 +20,7 @@ struct ObstacleFixture : ::testing::Test {
         float z = go->transform()->localEulerAngles().z;
         return z > 180 ? z - 360 : z;
     }
-    TestWorld w;
+    TestWorld w{Booted{}};
     GameObject* go;
     SpriteRenderer* sprite;
     Obstacle* obstacle;
@@ -84,7 +84,7 @@ TEST_F(ObstacleFixture, ItsDestructionLeavesExactlyOneEffectWhereItStood) {
 }
 
 TEST(Obstacle, WithoutEffectOrSpriteItCollapsesAndLeavesNothing) {
-    TestWorld w;
+    TestWorld w{Booted{}};
     GameObject* go = w->CreateGameObject("Bug");
     auto* o = go->AddComponent<Obstacle>();
     Handle<GameObject> h(go);
