@@ -47,6 +47,7 @@ GameBootResult BootGame(engine::World& world, const Options& options, const std:
     game::RegisterGameAnimationEvents(world.Get<AnimationEventRegistry>());
 #ifdef TAMSINE_HAS_SCREENS
     game::RegisterScreenComponents(registry);
+    game::RegisterScreenAnimationEvents(world.Get<AnimationEventRegistry>());
 #endif
 #ifdef TAMSINE_HAS_PROPS
     game::RegisterServiceComponents(registry);

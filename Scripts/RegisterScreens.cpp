@@ -1,0 +1,43 @@
+#include "RegisterScreens.h"
+
+#include "Engine/tween/anim/AnimationEventRegistry.h"
+#include "Game/AnimationEventSystem.h"
+#include "Game/CameraFollow.h"
+#include "Game/FlowerFall.h"
+#include "Game/GameManager.h"
+#include "Game/ScaleDTAnim.h"
+#include "SwitchScence.h"
+#include "SwitchStart.h"
+#include "UI/ChildWinPanel.h"
+#include "UI/GameC.h"
+#include "UI/KeyboardButtons.h"
+#include "UI/RotatleSelf.h"
+#include "UI/StopPanel.h"
+#include "UI/TeachButtons.h"
+
+namespace game {
+
+void RegisterScreenComponents(ComponentRegistry& registry) {
+    registry.Register<GameManager>(GameManager::kTypeName);
+    registry.Register<GameC>(GameC::kTypeName);
+    registry.Register<StopPanel>(StopPanel::kTypeName);
+    registry.Register<RotatleSelf>(RotatleSelf::kTypeName);
+    registry.Register<ChildWinPanel>(ChildWinPanel::kTypeName);
+    registry.Register<FlowerFall>(FlowerFall::kTypeName);
+    registry.Register<SwitchStart>(SwitchStart::kTypeName);
+    registry.Register<SwitchScence>(SwitchScence::kTypeName);
+    registry.Register<AnimationEventSystem>(AnimationEventSystem::kTypeName);
+    registry.Register<ScaleDTAnim>(ScaleDTAnim::kTypeName);
+    registry.Register<CameraFollow>(CameraFollow::kTypeName);
+    registry.Register<KeyboardButtons>(KeyboardButtons::kTypeName);
+    registry.Register<TeachButtons>(TeachButtons::kTypeName);
+}
+
+void RegisterScreenAnimationEvents(AnimationEventRegistry& events) {
+    events.Register<DTAnim>("Play", &DTAnim::Play);
+    events.Register<DTAnim>("Stop", &DTAnim::Stop);
+    events.Register<SwitchScence>("ShowTeachUI", &SwitchScence::ShowTeachUI);
+    events.Register<SwitchScence>("HideTeachUI", &SwitchScence::HideTeachUI);
+}
+
+}  // namespace game
