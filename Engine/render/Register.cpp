@@ -1,5 +1,7 @@
 #include "Engine/render/Register.h"
 
+#include "Engine/render/LineRenderer.h"
+
 #include "Engine/render/Camera.h"
 #include "Engine/render/SpriteRenderer.h"
 
@@ -7,6 +9,7 @@ namespace engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>(SpriteRenderer::kTypeName);
+    registry.Register<LineRenderer>(LineRenderer::kTypeName);
     registry.Register<Camera>(Camera::kTypeName);
 }
 

@@ -7,6 +7,7 @@
 #include "Game/AdvancedMusicManager.h"
 #include "Game/PlayerControllor.h"
 #include "Path/LineGenerator.h"
+#include "Path/PathLine.h"
 #include "Path/Obstacle.h"
 #include "Path/Point.h"
 #include "UI/FailPanel.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AdvancedMusicManager>(AdvancedMusicManager::kTypeName);
     registry.Register<PlayerControllor>(PlayerControllor::kTypeName);
     registry.Register<LineGenerator>(LineGenerator::kTypeName);
+    registry.Register<PathLine>(PathLine::kTypeName);
     registry.Register<Point>(Point::kTypeName);
     registry.Register<Obstacle>(Obstacle::kTypeName);
     registry.Register<EffectObj>(EffectObj::kTypeName);
