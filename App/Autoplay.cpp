@@ -10,7 +10,9 @@ namespace app {
 
 namespace {
 
-bool InWindow(double start, double end, double now) { return start >= 0 && end >= 0 && start <= now && now <= end; }
+bool InWindow(double start, double end, double now) {
+    return start >= 0 && end >= 0 && start <= now && now <= end;
+}
 
 engine::Button* FindButton(engine::World& world, std::string_view name) {
     for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
@@ -39,7 +41,8 @@ void Autoplay::OnPreUpdate(engine::World& world) {
     // The game scene's objects come and go with it; look them up again now and then.
     if ((!_line || !_clock || !_hit) && world.time().frameCount >= _nextSearchFrame) {
         _line = engine::Handle<game::LineGenerator>(world.FindObjectOfType<game::LineGenerator>());
-        _clock = engine::Handle<game::AdvancedMusicManager>(world.FindObjectOfType<game::AdvancedMusicManager>());
+        _clock =
+            engine::Handle<game::AdvancedMusicManager>(world.FindObjectOfType<game::AdvancedMusicManager>());
         _hit = engine::Handle<engine::Button>(FindButton(world, "HitBtn"));
         _nextSearchFrame = world.time().frameCount + 15;
     }

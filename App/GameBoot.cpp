@@ -34,7 +34,8 @@ std::filesystem::path FindAssetsFolder(const char* argv0) {
     return TAMSINE_SOURCE_ASSETS;
 }
 
-GameBootResult BootGame(engine::World& world, const Options& options, const std::filesystem::path& assetsFolder) {
+GameBootResult BootGame(engine::World& world, const Options& options,
+                        const std::filesystem::path& assetsFolder) {
     using namespace engine;
     WorldScope scope(world);
     if (options.seed) world.random().Seed(*options.seed);
@@ -65,6 +66,8 @@ GameBootResult BootGame(engine::World& world, const Options& options, const std:
     std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());
     if (first.empty()) return {false, "the build list names no scene"};
     if (!world.LoadSceneNow(first)) return {false, "cannot load the scene '" + first + "'"};
+    // A first scene loaded here starts before any frame's end: hand it the song now.
+    if (auto* song = world.Find<SongOverride>()) song->OnEndFrame(world);
     return {};
 }
 

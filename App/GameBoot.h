@@ -16,7 +16,8 @@ struct GameBootResult {
 };
 
 // Boots `world` for the options; the first scene loads at once.
-GameBootResult BootGame(engine::World& world, const Options& options, const std::filesystem::path& assetsFolder);
+GameBootResult BootGame(engine::World& world, const Options& options,
+                        const std::filesystem::path& assetsFolder);
 
 // Where the game's assets are: beside the executable's source tree, or TAMSINE_ASSETS.
 std::filesystem::path FindAssetsFolder(const char* argv0);

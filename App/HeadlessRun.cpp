@@ -53,7 +53,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets) {
         host.ScheduleAction(c.at, [&world, name = c.button] { ClickButtonByName(world, name); });
 
     auto shots = options.screenshots;
-    std::sort(shots.begin(), shots.end(), [](const ScreenshotAt& a, const ScreenshotAt& b) { return a.at < b.at; });
+    std::sort(shots.begin(), shots.end(),
+              [](const ScreenshotAt& a, const ScreenshotAt& b) { return a.at < b.at; });
     size_t nextShot = 0;
     auto& watcher = world.Get<PlayWatcher>();
     auto* song = world.Find<SongOverride>();

@@ -66,11 +66,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.scene = v;
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0) return fail("--seconds needs a positive number, got '" + v + "'");
+            if (!value(v) || !ParseDouble(v, s) || s <= 0)
+                return fail("--seconds needs a positive number, got '" + v + "'");
             o.seconds = s;
         } else if (a == "--fps") {
             int f;
-            if (!value(v) || !ParseInt(v, f) || f < 1 || f > 1000) return fail("--fps needs a whole number from 1 to 1000, got '" + v + "'");
+            if (!value(v) || !ParseInt(v, f) || f < 1 || f > 1000)
+                return fail("--fps needs a whole number from 1 to 1000, got '" + v + "'");
             o.fps = f;
         } else if (a == "--seed") {
             unsigned long long s;
@@ -96,7 +98,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--screenshot needs T:PATH");
             auto colon = v.find(':');
             double t;
-            if (colon == std::string::npos || colon + 1 >= v.size() || !ParseDouble(v.substr(0, colon), t) || t < 0)
+            if (colon == std::string::npos || colon + 1 >= v.size() || !ParseDouble(v.substr(0, colon), t) ||
+                t < 0)
                 return fail("--screenshot needs T:PATH with T a time in seconds, got '" + v + "'");
             o.screenshots.push_back({t, v.substr(colon + 1)});
         } else {

@@ -21,18 +21,25 @@ PlayWatcher::PlayWatcher(engine::World& world) : _world(world) {
     });
 }
 
-PlayWatcher::~PlayWatcher() { _world.log().RemoveSink(_logSink); }
+PlayWatcher::~PlayWatcher() {
+    _world.log().RemoveSink(_logSink);
+}
 
 const char* PlayWatcher::outcomeName() const {
     switch (_outcome) {
-        case Outcome::Won: return "won";
-        case Outcome::Failed: return "failed";
-        case Outcome::Running: break;
+        case Outcome::Won:
+            return "won";
+        case Outcome::Failed:
+            return "failed";
+        case Outcome::Running:
+            break;
     }
     return "running";
 }
 
-void PlayWatcher::OnWin(int) { Decide(Outcome::Won); }
+void PlayWatcher::OnWin(int) {
+    Decide(Outcome::Won);
+}
 
 void PlayWatcher::Decide(Outcome o) {
     if (_outcome != Outcome::Running) return;

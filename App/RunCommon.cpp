@@ -33,11 +33,13 @@ LogFile::~LogFile() {
     if (_sink) _world.log().RemoveSink(_sink);
 }
 
-std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds, double wallSeconds) {
+std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds,
+                        double wallSeconds) {
     char buf[256];
     double speed = wallSeconds > 0 ? virtualSeconds / wallSeconds : 0;
-    std::snprintf(buf, sizeof buf, "summary: outcome=%s score=%d misses=%d frames=%lld wall=%.2fs speed=%.0fx",
-                  watcher.outcomeName(), watcher.score(), watcher.misses(), frames, wallSeconds, std::round(speed));
+    std::snprintf(
+        buf, sizeof buf, "summary: outcome=%s score=%d misses=%d frames=%lld wall=%.2fs speed=%.0fx",
+        watcher.outcomeName(), watcher.score(), watcher.misses(), frames, wallSeconds, std::round(speed));
     return buf;
 }
 

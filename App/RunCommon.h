@@ -33,6 +33,7 @@ private:
 };
 
 // "summary: outcome=won score=57 misses=3 frames=10800 wall=0.07s speed=2571x"
-std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds, double wallSeconds);
+std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds,
+                        double wallSeconds);
 
 }  // namespace app

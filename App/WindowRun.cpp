@@ -51,7 +51,8 @@ int RunWindow(const Options& options, const std::filesystem::path& assets,
     auto clicks = options.clicks;
     std::sort(clicks.begin(), clicks.end(), [](const ClickAt& a, const ClickAt& b) { return a.at < b.at; });
     auto shots = options.screenshots;
-    std::sort(shots.begin(), shots.end(), [](const ScreenshotAt& a, const ScreenshotAt& b) { return a.at < b.at; });
+    std::sort(shots.begin(), shots.end(),
+              [](const ScreenshotAt& a, const ScreenshotAt& b) { return a.at < b.at; });
     size_t nextClick = 0, nextShot = 0;
     auto& watcher = world.Get<PlayWatcher>();
     auto* song = world.Find<SongOverride>();
@@ -70,9 +71,12 @@ int RunWindow(const Options& options, const std::filesystem::path& assets,
         ++frames;
         sdl.Present(world.Get<engine::RenderService>().drawList());
         if (frames == 1) {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
-            world.log().Write(engine::LogLevel::Info, "First frame presented " + std::to_string(static_cast<int>(ms)) +
-                                                          " ms after start");
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart)
+                    .count();
+            world.log().Write(
+                engine::LogLevel::Info,
+                "First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
         }
         while (nextShot < shots.size() && since >= shots[nextShot].at) {
             if (!sdl.SaveScreenshot(shots[nextShot].path))

@@ -11,11 +11,14 @@ namespace game {
 
 void SwitchScence::Start() {
     Time::SetTargetFrameRate(60);
-    if (auto* button = GetComponent<Button>()) button->onClick.AddListener(Callback<>::Bind(this, &SwitchScence::OnClick));
+    if (auto* button = GetComponent<Button>())
+        button->onClick.AddListener(Callback<>::Bind(this, &SwitchScence::OnClick));
     StartRotation();
 }
 
-void SwitchScence::OnDestroy() { StopRotation(); }
+void SwitchScence::OnDestroy() {
+    StopRotation();
+}
 
 void SwitchScence::ShowTeachUI() {
     if (teachUI) teachUI->SetActive(true);
@@ -25,7 +28,9 @@ void SwitchScence::HideTeachUI() {
     if (teachUI) teachUI->SetActive(false);
 }
 
-void SwitchScence::StartRotation() { rotationTween = RestartEndlessSpin(rotationTween, transform(), rotationDuration); }
+void SwitchScence::StartRotation() {
+    rotationTween = RestartEndlessSpin(rotationTween, transform(), rotationDuration);
+}
 
 void SwitchScence::StopRotation() {
     if (rotationTween) rotationTween.Stop();

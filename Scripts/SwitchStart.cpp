@@ -5,9 +5,12 @@
 namespace game {
 
 void SwitchStart::Start() {
-    if (auto* button = GetComponent<Button>()) button->onClick.AddListener(Callback<>::Bind(this, &SwitchStart::OnClick));
+    if (auto* button = GetComponent<Button>())
+        button->onClick.AddListener(Callback<>::Bind(this, &SwitchStart::OnClick));
 }
 
-void SwitchStart::OnClick() { SceneManager::LoadScene("Tamsine"); }
+void SwitchStart::OnClick() {
+    SceneManager::LoadScene("Tamsine");
+}
 
 }  // namespace game

@@ -59,9 +59,11 @@ public:
                 loop.resize(static_cast<std::size_t>(seconds * kRate));
                 SongRenderer(kRate, Groove(SteadyBeats(bpm, seconds, 0.0))).Render(0, loop);
             }
-            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(total - written, static_cast<std::int64_t>(loop.size())));
+            const auto count = static_cast<std::size_t>(
+                std::min<std::int64_t>(total - written, static_cast<std::int64_t>(loop.size())));
             stereo.resize(2 * count);
-            for (std::size_t i = 0; i < count; ++i) stereo[2 * i] = stereo[2 * i + 1] = loop[i];
+            for (std::size_t i = 0; i < count; ++i)
+                stereo[2 * i] = stereo[2 * i + 1] = loop[i];
             sf_writef_float(file, stereo.data(), static_cast<sf_count_t>(count));
             written += static_cast<std::int64_t>(count);
         }
@@ -98,7 +100,8 @@ double PeakRssOfOneAnalysis(const std::filesystem::path& song) {
     }
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
@@ -125,7 +128,8 @@ BENCHMARK(BM_AnalyzeSong)->Arg(3)->Arg(60)->Unit(benchmark::kMillisecond)->UseRe
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == kChildFlag) return engine::analysis::AnalyzeFile(argv[2]).Ok() ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == kChildFlag)
+        return engine::analysis::AnalyzeFile(argv[2]).Ok() ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

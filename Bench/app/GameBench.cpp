@@ -41,7 +41,8 @@ void BM_PlayThroughAutoplay(benchmark::State& state) {
         auto& render = game.world.Get<engine::RenderService>();
         render.drawing = false;
         state.ResumeTiming();
-        while (watcher.outcome() == app::PlayWatcher::Outcome::Running && game.host.now() < 600) game.host.RunFrame();
+        while (watcher.outcome() == app::PlayWatcher::Outcome::Running && game.host.now() < 600)
+            game.host.RunFrame();
         state.PauseTiming();
         frames += game.host.frames();
         virtualSeconds += game.host.now();
@@ -49,10 +50,9 @@ void BM_PlayThroughAutoplay(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(frames) * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_real_time"] =
-        benchmark::Counter(virtualSeconds, benchmark::Counter::kIsRate);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_real_time"] = benchmark::Counter(virtualSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayThroughAutoplay)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -64,8 +64,10 @@ void BM_MidPlayFrameWithDrawList(benchmark::State& state) {
         return;
     }
     game.host.RunSeconds(30);
-    for (auto _ : state) game.host.RunFrame();
-    state.counters["quads"] = static_cast<double>(game.world.Get<engine::RenderService>().drawList().quads.size());
+    for (auto _ : state)
+        game.host.RunFrame();
+    state.counters["quads"] =
+        static_cast<double>(game.world.Get<engine::RenderService>().drawList().quads.size());
 }
 BENCHMARK(BM_MidPlayFrameWithDrawList)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

@@ -27,8 +27,8 @@ public:
     bool boss = false;
     static constexpr std::string_view kTypeName = "Stats";
     static constexpr auto Fields() {
-        return std::tuple{Field("hp", &Stats::hp), Field("speed", &Stats::speed), Field("label", &Stats::label),
-                          Field("boss", &Stats::boss)};
+        return std::tuple{Field("hp", &Stats::hp), Field("speed", &Stats::speed),
+                          Field("label", &Stats::label), Field("boss", &Stats::boss)};
     }
 };
 
@@ -39,7 +39,8 @@ public:
     std::vector<float> frames;
     static constexpr std::string_view kTypeName = "Look";
     static constexpr auto Fields() {
-        return std::tuple{Field("tint", &Look::tint), Field("offset", &Look::offset), Field("frames", &Look::frames)};
+        return std::tuple{Field("tint", &Look::tint), Field("offset", &Look::offset),
+                          Field("frames", &Look::frames)};
     }
 };
 
@@ -48,7 +49,9 @@ public:
     Handle<GameObject> target;
     Handle<Stats> stats;
     static constexpr std::string_view kTypeName = "Link";
-    static constexpr auto Fields() { return std::tuple{Field("target", &Link::target), Field("stats", &Link::stats)}; }
+    static constexpr auto Fields() {
+        return std::tuple{Field("target", &Link::target), Field("stats", &Link::stats)};
+    }
 };
 
 std::string Components(const std::string& refPath) {
@@ -66,11 +69,11 @@ std::string TemplateFile() {
     for (int i = 0; i < 7; ++i) {
         std::string grand;
         for (int j = 0; j < 6; ++j)
-            grand += std::string(j ? "," : "") + R"({"name": "G)" + std::to_string(j) + R"(", "components": )" +
-                     Components("C" + std::to_string(i)) + "}";
+            grand += std::string(j ? "," : "") + R"({"name": "G)" + std::to_string(j) +
+                     R"(", "components": )" + Components("C" + std::to_string(i)) + "}";
         children += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) +
-                    R"(", "transform": {"localPosition": {"x": 1, "y": 0, "z": 0}}, "components": )" + Components(".") +
-                    R"(, "children": [)" + grand + "]}";
+                    R"(", "transform": {"localPosition": {"x": 1, "y": 0, "z": 0}}, "components": )" +
+                    Components(".") + R"(, "children": [)" + grand + "]}";
     }
     return R"({"components": )" + Components(".") + R"(, "children": [)" + children + "]}";
 }
@@ -82,10 +85,10 @@ std::string SceneFile() {
         std::string root = "R" + std::to_string(r);
         std::string children;
         for (int c = 0; c < 9; ++c)
-            children += std::string(c ? "," : "") + R"({"name": "K)" + std::to_string(c) + R"(", "components": )" +
-                        Components(root) + "}";
-        objects += std::string(r ? "," : "") + R"({"name": ")" + root + R"(", "components": )" + Components(root) +
-                   R"(, "children": [)" + children + "]}";
+            children += std::string(c ? "," : "") + R"({"name": "K)" + std::to_string(c) +
+                        R"(", "components": )" + Components(root) + "}";
+        objects += std::string(r ? "," : "") + R"({"name": ")" + root + R"(", "components": )" +
+                   Components(root) + R"(, "children": [)" + children + "]}";
     }
     return R"({"objects": [)" + objects + "]}";
 }

@@ -49,7 +49,8 @@ struct Series {
         const size_t n = value.size();
         if (n < 2) return;
         double mean = 0;
-        for (size_t i = 0; i < n; ++i) mean += (value[i] - truth[i]) / static_cast<double>(n);
+        for (size_t i = 0; i < n; ++i)
+            mean += (value[i] - truth[i]) / static_cast<double>(n);
         double sumSq = 0, rawSq = 0, maxDev = 0, worstFrame = 0;
         int back = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -99,7 +100,8 @@ void BM_ClockSimulated(benchmark::State& state) {
         smooth.assign(kClocks, Series{});
         naive = {};
         std::vector<AudioClock> clocks(kClocks);
-        for (size_t i = 0; i < kClocks; ++i) clocks[i].Reset(kRate, kBuffer, true, kBandwidths[i]);
+        for (size_t i = 0; i < kClocks; ++i)
+            clocks[i].Reset(kRate, kBuffer, true, kBandwidths[i]);
         std::mt19937 rng(42);
         std::exponential_distribution<double> late(1.0 / 0.0004);
         std::exponential_distribution<double> oversleep(1.0 / 0.00012);
@@ -121,22 +123,26 @@ void BM_ClockSimulated(benchmark::State& state) {
         size_t k = 0;
         for (double now = 0.003; now < seconds;) {
             if (arrival[k] <= now) {
-                for (auto& c : clocks) c.OnCallback(static_cast<int64_t>(k) * kBuffer, kBuffer, 0, false, arrival[k]);
+                for (auto& c : clocks)
+                    c.OnCallback(static_cast<int64_t>(k) * kBuffer, kBuffer, 0, false, arrival[k]);
                 ++k;
                 continue;
             }
             double heard = now / period * kBuffer / kRate;  // the converter's position, seconds
             if (scenario == 2)
-                heard = (static_cast<double>(k - 1) + (now - arrival[k - 1]) / (arrival[k] - arrival[k - 1])) *
-                        kBuffer / kRate;
+                heard =
+                    (static_cast<double>(k - 1) + (now - arrival[k - 1]) / (arrival[k] - arrival[k - 1])) *
+                    kBuffer / kRate;
             if (now > 2.0) {  // once the loops have locked
-                for (size_t i = 0; i < kClocks; ++i) smooth[i].Add(clocks[i].Seconds(now), heard);
+                for (size_t i = 0; i < kClocks; ++i)
+                    smooth[i].Add(clocks[i].Seconds(now), heard);
                 naive.Add(static_cast<double>(k * kBuffer) / kRate, heard);
             }
             now += 1.0 / 60;
         }
     }
-    for (size_t i = 0; i < kClocks; ++i) smooth[i].Report(state, BandwidthPrefix(i), i > 0);
+    for (size_t i = 0; i < kClocks; ++i)
+        smooth[i].Report(state, BandwidthPrefix(i), i > 0);
     naive.Report(state, "naive_", false);
     const char* labels[] = {"late callbacks", "bursts of four", "timer-paced device"};
     state.SetLabel(labels[scenario]);
@@ -159,7 +165,8 @@ struct Recorder final : AudioRenderer {
             frames[i] = handed;
             count.store(i + 1, std::memory_order_release);
         }
-        for (auto& c : *others) c.OnCallback(handed, n, 0, false, timestamp);
+        for (auto& c : *others)
+            c.OnCallback(handed, n, 0, false, timestamp);
         handed += n;
         mixer->Render(out, n, timestamp);
     }
@@ -190,7 +197,8 @@ void BM_ClockSdl(benchmark::State& state) {
         if (const char* d = SDL_GetCurrentAudioDriver()) driver = d;
         Mixer mixer(got.sampleRate, got.channels, got.bufferFrames, true);
         std::vector<AudioClock> others(kClocks - 1);
-        for (size_t i = 1; i < kClocks; ++i) others[i - 1].Reset(got.sampleRate, got.bufferFrames, true, kBandwidths[i]);
+        for (size_t i = 1; i < kClocks; ++i)
+            others[i - 1].Reset(got.sampleRate, got.bufferFrames, true, kBandwidths[i]);
         recorder.mixer = &mixer;
         recorder.others = &others;
         device.Start();
@@ -208,7 +216,8 @@ void BM_ClockSdl(benchmark::State& state) {
             Read r{};
             r.now = device.Now();
             r.value[0] = mixer.clock().Seconds(r.now);
-            for (size_t i = 1; i < kClocks; ++i) r.value[i] = others[i - 1].Seconds(r.now);
+            for (size_t i = 1; i < kClocks; ++i)
+                r.value[i] = others[i - 1].Seconds(r.now);
             reads.push_back(r);
         }
         device.Close();
@@ -219,13 +228,16 @@ void BM_ClockSdl(benchmark::State& state) {
         size_t cb = 0;
         const double rate = got.sampleRate;
         for (const Read& r : reads) {
-            while (cb < n && recorder.times[cb] <= r.now) ++cb;
+            while (cb < n && recorder.times[cb] <= r.now)
+                ++cb;
             if (r.now - start < 1.5 || cb == 0 || cb >= n) continue;
             const size_t i = cb - 1;  // the last callback before the read
             double span = recorder.times[i + 1] - recorder.times[i];
             double played = static_cast<double>(recorder.frames[i]) +
-                            (r.now - recorder.times[i]) / span * static_cast<double>(recorder.frames[i + 1] - recorder.frames[i]);
-            for (size_t c = 0; c < kClocks; ++c) smooth[c].Add(r.value[c], played / rate);
+                            (r.now - recorder.times[i]) / span *
+                                static_cast<double>(recorder.frames[i + 1] - recorder.frames[i]);
+            for (size_t c = 0; c < kClocks; ++c)
+                smooth[c].Add(r.value[c], played / rate);
             naive.Add(static_cast<double>(recorder.frames[i] + got.bufferFrames) / rate, played / rate);
         }
         framesPerSecond = static_cast<double>(recorder.frames[n - 1] - recorder.frames[0]) /
@@ -237,7 +249,8 @@ void BM_ClockSdl(benchmark::State& state) {
         }
         callbackJitter = n > 1 ? std::sqrt(sumDev / static_cast<double>(n - 1)) : 0;
     }
-    for (size_t i = 0; i < kClocks; ++i) smooth[i].Report(state, BandwidthPrefix(i), i > 0);
+    for (size_t i = 0; i < kClocks; ++i)
+        smooth[i].Report(state, BandwidthPrefix(i), i > 0);
     naive.Report(state, "naive_", false);
     state.counters["callbacks"] = static_cast<double>(callbacks);
     state.counters["frames_per_s"] = framesPerSecond;

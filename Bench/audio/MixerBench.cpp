@@ -23,7 +23,8 @@ std::vector<std::shared_ptr<AudioClip>> MakeClips(int count) {
         int channels = 1 + i % 2;
         int frames = kRate / 2 + i * 997;  // different lengths, so loops wrap at different moments
         std::vector<float> s(static_cast<size_t>(frames * channels));
-        for (size_t j = 0; j < s.size(); ++j) s[j] = 0.2f * std::sin(0.01f * static_cast<float>(j) * (1 + i));
+        for (size_t j = 0; j < s.size(); ++j)
+            s[j] = 0.2f * std::sin(0.01f * static_cast<float>(j) * (1 + i));
         clips.push_back(AudioClip::Create("voice" + std::to_string(i), std::move(s), channels, kRate, kRate));
     }
     return clips;
@@ -67,7 +68,8 @@ void BM_MixerBuffer(benchmark::State& state) {
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (mixer.activeVoices() != voices) state.SkipWithError("voices stopped");
     // Share of the buffer's 5.33 ms spent mixing, in percent.
-    state.counters["pct_of_buffer"] = 100.0 * elapsed / (static_cast<double>(state.iterations()) * kBufferSeconds);
+    state.counters["pct_of_buffer"] =
+        100.0 * elapsed / (static_cast<double>(state.iterations()) * kBufferSeconds);
 }
 BENCHMARK(BM_MixerBuffer)->Arg(32)->Arg(64)->UseRealTime();
 

@@ -32,7 +32,8 @@ double HeapMb() {
 std::filesystem::path SongFile() {
     static std::filesystem::path path;
     if (!path.empty()) return path;
-    path = std::filesystem::temp_directory_path() / ("tamsine-bench-song-" + std::to_string(::getpid()) + ".ogg");
+    path = std::filesystem::temp_directory_path() /
+           ("tamsine-bench-song-" + std::to_string(::getpid()) + ".ogg");
     const int rate = 44100, seconds = 180;
     SF_INFO info{};
     info.samplerate = rate;
@@ -44,7 +45,8 @@ std::filesystem::path SongFile() {
         for (int i = 0; i < rate; ++i) {
             double t = s + static_cast<double>(i) / rate;
             block[2 * i] = static_cast<float>(0.3 * std::sin(2 * M_PI * (220 + 20 * std::sin(t)) * t));
-            block[2 * i + 1] = static_cast<float>(0.3 * std::sin(2 * M_PI * (330 + 15 * std::sin(1.3 * t)) * t));
+            block[2 * i + 1] =
+                static_cast<float>(0.3 * std::sin(2 * M_PI * (330 + 15 * std::sin(1.3 * t)) * t));
         }
         sf_writef_float(f, block.data(), rate);
     }
@@ -65,8 +67,11 @@ Run PlayThrough(const std::filesystem::path& file, double streamLongerThan) {
     auto clip = LoadAudioClip(OpenFileStream(file), "song", {0, streamLongerThan});
     run.loadMb = HeapMb() - before;
     run.seconds = clip->length();
-    if (clip->streamed()) run.sampleBuffersMb = static_cast<double>(clip->stream()->bufferBytes()) / (1024.0 * 1024.0);
-    else if (clip->pcm()) run.sampleBuffersMb = static_cast<double>(clip->pcm()->samples.size() * sizeof(float)) / (1024.0 * 1024.0);
+    if (clip->streamed())
+        run.sampleBuffersMb = static_cast<double>(clip->stream()->bufferBytes()) / (1024.0 * 1024.0);
+    else if (clip->pcm())
+        run.sampleBuffersMb =
+            static_cast<double>(clip->pcm()->samples.size() * sizeof(float)) / (1024.0 * 1024.0);
     AudioSource* source = world.CreateGameObject("Music")->AddComponent<AudioSource>();
     source->clip = clip;
     source->Play();
@@ -96,7 +101,8 @@ void BM_SongMemory(benchmark::State& state) {
         }
     }
     Run run;
-    for (auto _ : state) run = PlayThrough(file, streamed ? 20.0 : 1e9);
+    for (auto _ : state)
+        run = PlayThrough(file, streamed ? 20.0 : 1e9);
     state.counters["song_s"] = run.seconds;
     state.counters["heap_after_load_MB"] = run.loadMb;
     state.counters["heap_peak_MB"] = run.peakMb;

@@ -10,7 +10,9 @@ using namespace engine;
 
 class Spinner : public Component {
 public:
-    void Update() override { transform()->SetLocalPosition(transform()->localPosition() + Vector3{0.001f, 0, 0}); }
+    void Update() override {
+        transform()->SetLocalPosition(transform()->localPosition() + Vector3{0.001f, 0, 0});
+    }
 };
 
 class Waiter : public Component {
@@ -28,13 +30,15 @@ void BM_Frame(benchmark::State& state) {
     World world;
     WorldScope scope(world);
     HeadlessHost host(world);
-    for (int i = 0; i < 1000; ++i) world.CreateGameObject("Obj")->AddComponent<Spinner>();
+    for (int i = 0; i < 1000; ++i)
+        world.CreateGameObject("Obj")->AddComponent<Spinner>();
     for (int i = 0; i < 200; ++i) {
         auto* w = world.CreateGameObject("Routine")->AddComponent<Waiter>();
         w->StartCoroutine(w->Loop());
     }
     host.RunFrames(2);
-    for (auto _ : state) host.RunFrame();
+    for (auto _ : state)
+        host.RunFrame();
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

@@ -45,7 +45,8 @@ constexpr double kFrame = 1.0 / 60;
 std::string Analysis() {
     std::ostringstream out;
     out << "{\"tempo\": 120, \"beats\": [";
-    for (int i = 0; i < kBeats; ++i) out << (i ? ", " : "") << "{\"time\": " << 1.0 + 0.5 * i << ", \"is_beat\": true}";
+    for (int i = 0; i < kBeats; ++i)
+        out << (i ? ", " : "") << "{\"time\": " << 1.0 + 0.5 * i << ", \"is_beat\": true}";
     out << "], \"audio_duration\": " << kSongSeconds << "}";
     return out.str();
 }
@@ -101,8 +102,8 @@ struct Run {
                std::string& error) -> std::shared_ptr<AnimationClip> {
                 auto stream = s.Open(file);
                 if (!stream) return nullptr;
-                AnimationClipLoad loaded =
-                    LoadAnimationClip(*stream, name, [&s](std::string_view path) { return s.Load<Sprite>(path); });
+                AnimationClipLoad loaded = LoadAnimationClip(
+                    *stream, name, [&s](std::string_view path) { return s.Load<Sprite>(path); });
                 if (!loaded.clip) error = loaded.error;
                 return loaded.clip;
             });
@@ -129,7 +130,8 @@ struct Run {
 };
 
 void BM_PlayThrough(benchmark::State& state, Engine engine) {
-    const auto song = AudioClip::Create("Song", std::vector<float>(static_cast<size_t>(kSongSeconds * 48000), 0.0f), 1, 48000, 48000);
+    const auto song = AudioClip::Create(
+        "Song", std::vector<float>(static_cast<size_t>(kSongSeconds * 48000), 0.0f), 1, 48000, 48000);
     const std::string analysis = Analysis();
     const auto frames = static_cast<int64_t>(kSongSeconds / kFrame) + 60;
     int64_t total = 0;
@@ -151,14 +153,21 @@ void BM_PlayThrough(benchmark::State& state, Engine engine) {
     }
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["score"] = score;
-    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(total) * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(total) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // Seconds of play per second of wall time.
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(total) * kFrame, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(total) * kFrame, benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(BM_PlayThrough, HeadlessRunner, Engine::Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_PlayThrough, DrawingEveryFrame, Engine::Drawing)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(BM_PlayThrough, RhythmServicesOnly, Engine::RhythmOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PlayThrough, HeadlessRunner, Engine::Headless)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PlayThrough, DrawingEveryFrame, Engine::Drawing)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PlayThrough, RhythmServicesOnly, Engine::RhythmOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -23,17 +23,26 @@ void SingleTweens(benchmark::State& state) {
     for (int i = 0; i < kTweens; ++i) {
         Transform* t = world.CreateGameObject("T")->transform();
         switch (i % 4) {
-            case 0: Tweens::MoveTo(t, {float(i), 1, 0}, 0.7f).LoopForever(); break;
-            case 1: Tweens::ScaleTo(t, 2.0f, 0.5f).Curve(Ease::InOutBack).LoopForever(); break;
-            case 2:
-                Tweens::RotateTo(t, {0, 0, 360}, 6, RotateMode::FullTurn).Curve(Ease::Linear).LoopForever(LoopMode::Incremental);
+            case 0:
+                Tweens::MoveTo(t, {float(i), 1, 0}, 0.7f).LoopForever();
                 break;
-            default: Tweens::PunchRotation(t, {0, 0, 10}, 0.1f, 10, 1).LoopForever(); break;
+            case 1:
+                Tweens::ScaleTo(t, 2.0f, 0.5f).Curve(Ease::InOutBack).LoopForever();
+                break;
+            case 2:
+                Tweens::RotateTo(t, {0, 0, 360}, 6, RotateMode::FullTurn)
+                    .Curve(Ease::Linear)
+                    .LoopForever(LoopMode::Incremental);
+                break;
+            default:
+                Tweens::PunchRotation(t, {0, 0, 10}, 0.1f, 10, 1).LoopForever();
+                break;
         }
     }
     TweenService& tweens = world.Get<TweenService>();
     int64_t frame = world.time().frameCount;
-    for (auto _ : state) tweens.Update(kFrame, kFrame, ++frame);
+    for (auto _ : state)
+        tweens.Update(kFrame, kFrame, ++frame);
     state.counters["alive"] = static_cast<double>(tweens.aliveCount());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
@@ -55,7 +64,8 @@ void Sequences(benchmark::State& state) {
     }
     TweenService& tweens = world.Get<TweenService>();
     int64_t frame = world.time().frameCount;
-    for (auto _ : state) tweens.Update(kFrame, kFrame, ++frame);
+    for (auto _ : state)
+        tweens.Update(kFrame, kFrame, ++frame);
     state.counters["alive"] = static_cast<double>(tweens.aliveCount());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
@@ -66,11 +76,13 @@ void Churn(benchmark::State& state) {
     World world;
     WorldScope scope(world);
     std::vector<Transform*> targets;
-    for (int i = 0; i < kTweens; ++i) targets.push_back(world.CreateGameObject("C")->transform());
+    for (int i = 0; i < kTweens; ++i)
+        targets.push_back(world.CreateGameObject("C")->transform());
     TweenService& tweens = world.Get<TweenService>();
     int64_t frame = world.time().frameCount;
     for (auto _ : state) {
-        for (Transform* t : targets) Tweens::ScaleXTo(t, 2, 0);
+        for (Transform* t : targets)
+            Tweens::ScaleXTo(t, 2, 0);
         tweens.Update(kFrame, kFrame, ++frame);
         tweens.Update(kFrame, kFrame, ++frame);
     }

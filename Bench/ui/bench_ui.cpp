@@ -41,14 +41,16 @@ struct Hud {
         world.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
         // Four layers, each a stretched panel with a canvas group, 25 buttons per layer.
         for (int layer = 0; layer < 4; ++layer) {
-            GameObject* panel = world.CreateGameObject<RectTransform>("layer" + std::to_string(layer), canvas->transform());
+            GameObject* panel =
+                world.CreateGameObject<RectTransform>("layer" + std::to_string(layer), canvas->transform());
             auto* prt = static_cast<RectTransform*>(panel->transform());
             prt->SetAnchorMin({0, 0});
             prt->SetAnchorMax({1, 1});
             prt->SetSizeDelta({0, 0});
             panel->AddComponent<CanvasGroup>();
             for (int i = 0; i < 25; ++i) {
-                GameObject* b = world.CreateGameObject<RectTransform>("Btn" + std::to_string(i), panel->transform());
+                GameObject* b =
+                    world.CreateGameObject<RectTransform>("Btn" + std::to_string(i), panel->transform());
                 auto* rt = static_cast<RectTransform*>(b->transform());
                 float fx = (i % 5) / 5.0f, fy = (i / 5) / 5.0f;
                 rt->SetAnchorMin({fx, fy});
@@ -72,8 +74,9 @@ struct Hud {
 };
 
 std::shared_ptr<Font> BenchFont() {
-    const std::filesystem::path candidates[] = {std::filesystem::path(TAMSINE_ASSETS_DIR) / "Resources/Fonts/UI.otf",
-                                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
+    const std::filesystem::path candidates[] = {
+        std::filesystem::path(TAMSINE_ASSETS_DIR) / "Resources/Fonts/UI.otf",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
     for (auto& p : candidates)
         if (std::filesystem::exists(p))
             if (auto f = LoadFontFromFile(p)) return f;
@@ -102,7 +105,8 @@ void BM_UiFrame200Widgets(benchmark::State& state) {
         ui.textCache().EndFrame();
         ++frame;
     };
-    for (int i = 0; i < 4; ++i) runFrame();  // texts rendered once, outside the timing
+    for (int i = 0; i < 4; ++i)
+        runFrame();  // texts rendered once, outside the timing
     for (auto _ : state) {
         runFrame();
         benchmark::DoNotOptimize(list.quads.data());

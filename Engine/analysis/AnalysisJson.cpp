@@ -15,7 +15,8 @@ std::string Number(double v, int decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     std::string s = text;
     if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
+        while (s.back() == '0')
+            s.pop_back();
         if (s.back() == '.') s.push_back('0');
     }
     if (s == "-0.0") s = "0.0";

@@ -32,12 +32,14 @@ AnalysisOutcome Analyze(const std::filesystem::path& path, const ProgressCallbac
     std::int64_t done = 0;
     double reported = 0.0;
     for (;;) {
-        if (!stream->ReadMono(block, kBlockFrames, error)) return Failure("cannot decode '" + path.string() + "': " + error);
+        if (!stream->ReadMono(block, kBlockFrames, error))
+            return Failure("cannot decode '" + path.string() + "': " + error);
         if (block.empty()) break;
         analyzer.Push(block);
         done += static_cast<std::int64_t>(block.size());
         if (progress && stream->AnnouncedFrames() > 0) {
-            const double f = kDecodeShare * std::min(1.0, static_cast<double>(done) / static_cast<double>(stream->AnnouncedFrames()));
+            const double f = kDecodeShare * std::min(1.0, static_cast<double>(done) /
+                                                              static_cast<double>(stream->AnnouncedFrames()));
             if (f >= reported + 0.01) {
                 reported = f;
                 progress(f);

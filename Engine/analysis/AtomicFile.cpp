@@ -10,7 +10,8 @@
 namespace engine::analysis {
 
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& text, std::string& error) {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     // Same folder, so that the rename stays on one file system; the pid keeps two writers apart.
     // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on a chain of string additions here.
     std::string name = ".";

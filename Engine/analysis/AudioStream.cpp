@@ -6,7 +6,9 @@
 
 namespace engine::analysis {
 
-void AudioStream::Closer::operator()(SNDFILE* file) const { sf_close(file); }
+void AudioStream::Closer::operator()(SNDFILE* file) const {
+    sf_close(file);
+}
 
 std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
@@ -27,8 +29,10 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
     SNDFILE* raw = sf_open(path.c_str(), SFM_READ, &info);
     if (raw == nullptr) {
         std::string reason = sf_strerror(nullptr);
-        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
-        error = "cannot decode '" + path.string() + "': not a supported audio file (libsndfile: " + reason + ")";
+        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+            reason.pop_back();
+        error =
+            "cannot decode '" + path.string() + "': not a supported audio file (libsndfile: " + reason + ")";
         return std::nullopt;
     }
     AudioStream stream;
@@ -46,7 +50,8 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
 bool AudioStream::ReadMono(std::vector<float>& out, std::size_t maxFrames, std::string& error) {
     const std::size_t channels = static_cast<std::size_t>(_channels);
     _interleaved.resize(maxFrames * channels);
-    const sf_count_t got = sf_readf_float(_file.get(), _interleaved.data(), static_cast<sf_count_t>(maxFrames));
+    const sf_count_t got =
+        sf_readf_float(_file.get(), _interleaved.data(), static_cast<sf_count_t>(maxFrames));
     if (got < 0 || (got == 0 && sf_error(_file.get()) != SF_ERR_NO_ERROR)) {
         error = std::string("decoding failed: ") + sf_strerror(_file.get());
         out.clear();
@@ -55,18 +60,21 @@ bool AudioStream::ReadMono(std::vector<float>& out, std::size_t maxFrames, std::
     const std::size_t frames = static_cast<std::size_t>(got);
     out.resize(frames);
     if (channels == 1) {
-        std::copy(_interleaved.begin(), _interleaved.begin() + static_cast<std::ptrdiff_t>(frames), out.begin());
+        std::copy(_interleaved.begin(), _interleaved.begin() + static_cast<std::ptrdiff_t>(frames),
+                  out.begin());
         return true;
     }
     const float* in = _interleaved.data();
     if (channels == 2) {
-        for (std::size_t i = 0; i < frames; ++i) out[i] = 0.5f * (in[2 * i] + in[2 * i + 1]);
+        for (std::size_t i = 0; i < frames; ++i)
+            out[i] = 0.5f * (in[2 * i] + in[2 * i + 1]);
         return true;
     }
     const float scale = 1.0f / static_cast<float>(channels);
     for (std::size_t i = 0; i < frames; ++i) {
         float sum = 0.0f;
-        for (std::size_t c = 0; c < channels; ++c) sum += _interleaved[i * channels + c];
+        for (std::size_t c = 0; c < channels; ++c)
+            sum += _interleaved[i * channels + c];
         out[i] = sum * scale;
     }
     return true;

@@ -20,7 +20,8 @@ constexpr float kAudibleLevel = 3.2e-3f;
 
 double MedianInterval(const std::vector<Beat>& beats) {
     std::vector<double> gaps;
-    for (std::size_t i = 1; i < beats.size(); ++i) gaps.push_back(beats[i].time - beats[i - 1].time);
+    for (std::size_t i = 1; i < beats.size(); ++i)
+        gaps.push_back(beats[i].time - beats[i - 1].time);
     const auto mid = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
     std::nth_element(gaps.begin(), mid, gaps.end());
     return *mid;
@@ -61,9 +62,10 @@ AnalysisOutcome BeatAnalyzer::Finish() {
     result.audioDuration = duration;
     if (first >= 0) {
         for (double f : frames) {
-            const double period = tempo.periodFrames[static_cast<std::size_t>(std::clamp<double>(
-                std::round(f), 0.0, static_cast<double>(tempo.periodFrames.size() - 1)))];
-            if (f < static_cast<double>(first) - 3.0 || f > static_cast<double>(last) + 0.5 * period) continue;
+            const double period = tempo.periodFrames[static_cast<std::size_t>(
+                std::clamp<double>(std::round(f), 0.0, static_cast<double>(tempo.periodFrames.size() - 1)))];
+            if (f < static_cast<double>(first) - 3.0 || f > static_cast<double>(last) + 0.5 * period)
+                continue;
             const double time = std::clamp(f / OnsetEnvelope::kFrameRate + kLatencySeconds, 0.0, duration);
             if (!result.beats.empty() && time <= result.beats.back().time) continue;
             result.beats.push_back(Beat{time, true});

@@ -10,7 +10,9 @@ namespace engine::analysis {
 static_assert(sizeof(Complex) == sizeof(kiss_fft_cpx));
 static_assert(alignof(Complex) == alignof(kiss_fft_cpx));
 
-void FftReal::Deleter::operator()(kiss_fftr_state* plan) const { kiss_fftr_free(plan); }
+void FftReal::Deleter::operator()(kiss_fftr_state* plan) const {
+    kiss_fftr_free(plan);
+}
 
 FftReal::FftReal(int size, bool inverse)
     : _size(size), _plan(kiss_fftr_alloc(size, inverse ? 1 : 0, nullptr, nullptr)) {

@@ -31,13 +31,15 @@ float FastLog(float x) {
     const auto bits = std::bit_cast<std::uint32_t>(x);
     const auto exponent = static_cast<float>(static_cast<int>((bits >> 23) & 0xffu) - 127);
     const float m = std::bit_cast<float>((bits & 0x007fffffu) | 0x3f800000u);  // mantissa in [1, 2)
-    const float log2m = -1.7417939f + (2.8212026f + (-1.4699568f + (0.44717955f - 0.056570851f * m) * m) * m) * m;
+    const float log2m =
+        -1.7417939f + (2.8212026f + (-1.4699568f + (0.44717955f - 0.056570851f * m) * m) * m) * m;
     return (exponent + log2m) * 0.69314718f;
 }
 
 int NextPowerOfTwo(int n) {
     int p = 1;
-    while (p < n) p *= 2;
+    while (p < n)
+        p *= 2;
     return p;
 }
 
@@ -87,7 +89,8 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate)
     // A band's rise counts with the square root of its width: between equal weight per octave (which
     // lets bass notes decide) and equal weight per hertz (which lets hi-hats decide).
     _bandWeight.resize(_binsPerBand.size());
-    for (std::size_t b = 0; b < _binsPerBand.size(); ++b) _bandWeight[b] = std::sqrt(_binsPerBand[b]);
+    for (std::size_t b = 0; b < _binsPerBand.size(); ++b)
+        _bandWeight[b] = std::sqrt(_binsPerBand[b]);
     _firstHighBand = _bandCount;
     for (int b = 0; b < _bandCount; ++b) {
         if (bandLowHz[static_cast<std::size_t>(b)] >= kHighHz) {
@@ -127,11 +130,13 @@ void OnsetEnvelope::Push(std::span<const float> mono) {
     if (d == 1) {
         std::copy(x + i, x + i + groups, out);
     } else if (d == 2) {
-        for (std::size_t g = 0; g < groups; ++g) out[g] = 0.5f * (x[i + 2 * g] + x[i + 2 * g + 1]);
+        for (std::size_t g = 0; g < groups; ++g)
+            out[g] = 0.5f * (x[i + 2 * g] + x[i + 2 * g + 1]);
     } else {
         for (std::size_t g = 0; g < groups; ++g) {
             float sum = 0.0f;
-            for (std::size_t k = 0; k < d; ++k) sum += x[i + g * d + k];
+            for (std::size_t k = 0; k < d; ++k)
+                sum += x[i + g * d + k];
             out[g] = sum * scale;
         }
     }
@@ -148,13 +153,16 @@ void OnsetEnvelope::Finish() {
     const auto frames = static_cast<std::int64_t>(std::ceil(static_cast<double>(decimated) / _hop));
     _buffer.insert(_buffer.end(), static_cast<std::size_t>(_windowSize), 0.0f);
     ProcessReadyFrames();
-    const auto keep = static_cast<std::size_t>(std::min<std::int64_t>(frames, static_cast<std::int64_t>(_flux.size())));
+    const auto keep =
+        static_cast<std::size_t>(std::min<std::int64_t>(frames, static_cast<std::int64_t>(_flux.size())));
     _flux.resize(keep);
     _highFlux.resize(keep);
     _level.resize(keep);
 }
 
-double OnsetEnvelope::Duration() const { return static_cast<double>(_inputSamples) / (_rate * _decimation); }
+double OnsetEnvelope::Duration() const {
+    return static_cast<double>(_inputSamples) / (_rate * _decimation);
+}
 
 void OnsetEnvelope::ProcessReadyFrames() {
     const std::int64_t half = _windowSize / 2;
@@ -197,7 +205,8 @@ void OnsetEnvelope::ComputeFrame(const float* window) {
     for (int b = 0; b < _bandCount; ++b) {
         const auto i = static_cast<std::size_t>(b);
         float sum = 0.0f;
-        for (int k = _bandFirstBin[i]; k < _bandFirstBin[i + 1]; ++k) sum += _magnitude[static_cast<std::size_t>(k)];
+        for (int k = _bandFirstBin[i]; k < _bandFirstBin[i + 1]; ++k)
+            sum += _magnitude[static_cast<std::size_t>(k)];
         _bands[i] = sum / _binsPerBand[i];
     }
 

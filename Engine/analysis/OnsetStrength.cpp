@@ -59,9 +59,10 @@ std::vector<float> OnsetStrength(const std::vector<float>& flux, const std::vect
         const std::ptrdiff_t b = std::min(count, i + kNormalizeHalfWidth + 1);
         const double m = static_cast<double>(b - a);
         const double mean = (sum[static_cast<std::size_t>(b)] - sum[static_cast<std::size_t>(a)]) / m;
-        const double var = (sum2[static_cast<std::size_t>(b)] - sum2[static_cast<std::size_t>(a)]) / m - mean * mean;
-        out[static_cast<std::size_t>(i)] =
-            static_cast<float>((x[static_cast<std::size_t>(i)] - mean) / std::sqrt(std::max(var, 0.0) + floor));
+        const double var =
+            (sum2[static_cast<std::size_t>(b)] - sum2[static_cast<std::size_t>(a)]) / m - mean * mean;
+        out[static_cast<std::size_t>(i)] = static_cast<float>((x[static_cast<std::size_t>(i)] - mean) /
+                                                              std::sqrt(std::max(var, 0.0) + floor));
     }
     return out;
 }

@@ -30,7 +30,8 @@ constexpr double kMinSubdivisionShare = 0.25;
 
 int NextPowerOfTwo(int n) {
     int p = 1;
-    while (p < n) p *= 2;
+    while (p < n)
+        p *= 2;
     return p;
 }
 
@@ -78,16 +79,19 @@ public:
         for (std::ptrdiff_t i = 0; i < w; ++i) {
             const std::ptrdiff_t j = first + i;
             const double v = (j >= 0 && j < n) ? x[static_cast<std::size_t>(j)] : 0.0f;
-            seg[static_cast<std::size_t>(i)] = static_cast<float>((v - mean) * _window[static_cast<std::size_t>(i)]);
+            seg[static_cast<std::size_t>(i)] =
+                static_cast<float>((v - mean) * _window[static_cast<std::size_t>(i)]);
         }
         Transform(seg.data(), static_cast<int>(w));
-        for (int l = 0; l <= _maxLag; ++l) _acf[static_cast<std::size_t>(l)] /= _windowAcf[static_cast<std::size_t>(l)];
+        for (int l = 0; l <= _maxLag; ++l)
+            _acf[static_cast<std::size_t>(l)] /= _windowAcf[static_cast<std::size_t>(l)];
         const double zero = _acf[0];
         if (zero <= 1e-12) {
             std::fill(_acf.begin(), _acf.end(), 0.0f);
             return 0.0;
         }
-        for (float& v : _acf) v = static_cast<float>(v / zero);
+        for (float& v : _acf)
+            v = static_cast<float>(v / zero);
         return zero;
     }
 
@@ -109,7 +113,8 @@ private:
             c.im = 0.0f;
         }
         _ifft.Inverse(_bins.data(), _padded.data());
-        for (int l = 0; l <= _maxLag; ++l) _acf[static_cast<std::size_t>(l)] = _padded[static_cast<std::size_t>(l)];
+        for (int l = 0; l <= _maxLag; ++l)
+            _acf[static_cast<std::size_t>(l)] = _padded[static_cast<std::size_t>(l)];
     }
 
     std::vector<float> _window;
@@ -183,9 +188,12 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
     }
     const double typicalActivity = Median(activity);
     for (std::ptrdiff_t j = 0; j < windows; ++j) {
-        const double weight = typicalActivity > 0.0 ? std::min(1.0, activity[static_cast<std::size_t>(j)] / typicalActivity) : 0.0;
+        const double weight = typicalActivity > 0.0
+                                  ? std::min(1.0, activity[static_cast<std::size_t>(j)] / typicalActivity)
+                                  : 0.0;
         const auto row = static_cast<std::size_t>(j * states);
-        for (int k = 0; k < states; ++k) evidence[row + static_cast<std::size_t>(k)] *= static_cast<float>(weight);
+        for (int k = 0; k < states; ++k)
+            evidence[row + static_cast<std::size_t>(k)] *= static_cast<float>(weight);
     }
 
     // Viterbi: the best-scoring tempo sequence with a cost per octave of change.
@@ -223,7 +231,8 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
     std::vector<int> path(static_cast<std::size_t>(windows));
     path.back() = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
     for (std::ptrdiff_t j = windows - 1; j > 0; --j) {
-        path[static_cast<std::size_t>(j - 1)] = from[static_cast<std::size_t>(j * states + path[static_cast<std::size_t>(j)])];
+        path[static_cast<std::size_t>(j - 1)] =
+            from[static_cast<std::size_t>(j * states + path[static_cast<std::size_t>(j)])];
     }
 
     // Metrical level: the fastest of double, same and half tempo that stays in the band and whose

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-std::shared_ptr<TextAsset> LoadTextAssetFile(ResourceStore& store, const std::string& file, const std::string& name,
-                                             std::string& error) {
+std::shared_ptr<TextAsset> LoadTextAssetFile(ResourceStore& store, const std::string& file,
+                                             const std::string& name, std::string& error) {
     auto asset = std::make_shared<TextAsset>();
     asset->name = name;
     if (!store.ReadText(file, asset->text, error)) return nullptr;
@@ -35,7 +35,8 @@ std::shared_ptr<Sprite> LoadSpriteFile(ResourceStore& store, const std::string& 
         std::string text;
         Json doc;
         if (!store.ReadText(sidecar, text, error) || !ParseJson(text, doc, error, true) ||
-            !ReadJsonFields(TypeOf<SpriteSettings>(), &settings, doc, JsonReadOptions{true, nullptr}, error)) {
+            !ReadJsonFields(TypeOf<SpriteSettings>(), &settings, doc, JsonReadOptions{true, nullptr},
+                            error)) {
             error = "settings " + store.files().Describe(sidecar) + ": " + error;
             return nullptr;
         }
@@ -58,8 +59,8 @@ std::shared_ptr<Sprite> LoadSpriteFile(ResourceStore& store, const std::string& 
     return sprite;
 }
 
-std::shared_ptr<AudioClip> LoadAudioClipFile(ResourceStore& store, const std::string& file, const std::string& name,
-                                             std::string& error) {
+std::shared_ptr<AudioClip> LoadAudioClipFile(ResourceStore& store, const std::string& file,
+                                             const std::string& name, std::string& error) {
     auto stream = store.Open(file);
     if (!stream) {
         error = "the file cannot be opened";

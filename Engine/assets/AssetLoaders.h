@@ -31,18 +31,19 @@ struct SpriteSettings {
     bool smooth = true;   // linear filtering of the texture
     static constexpr std::string_view kTypeName = "SpriteSettings";
     static constexpr auto Fields() {
-        return std::tuple{Field("pivot", &SpriteSettings::pivot), Field("pixelsPerUnit", &SpriteSettings::pixelsPerUnit),
+        return std::tuple{Field("pivot", &SpriteSettings::pivot),
+                          Field("pixelsPerUnit", &SpriteSettings::pixelsPerUnit),
                           Field("border", &SpriteSettings::border), Field("smooth", &SpriteSettings::smooth)};
     }
 };
 
-std::shared_ptr<TextAsset> LoadTextAssetFile(ResourceStore& store, const std::string& file, const std::string& name,
-                                             std::string& error);
-std::shared_ptr<Texture> LoadTextureFile(ResourceStore& store, const std::string& file, const std::string& name,
-                                         std::string& error);
+std::shared_ptr<TextAsset> LoadTextAssetFile(ResourceStore& store, const std::string& file,
+                                             const std::string& name, std::string& error);
+std::shared_ptr<Texture> LoadTextureFile(ResourceStore& store, const std::string& file,
+                                         const std::string& name, std::string& error);
 std::shared_ptr<Sprite> LoadSpriteFile(ResourceStore& store, const std::string& file, const std::string& name,
                                        std::string& error);
-std::shared_ptr<AudioClip> LoadAudioClipFile(ResourceStore& store, const std::string& file, const std::string& name,
-                                             std::string& error);
+std::shared_ptr<AudioClip> LoadAudioClipFile(ResourceStore& store, const std::string& file,
+                                             const std::string& name, std::string& error);
 
 }  // namespace engine

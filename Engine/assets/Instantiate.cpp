@@ -43,8 +43,10 @@ GameObject* Copy(GameObject* original, Transform* parent, Placement placement, V
     }
     if (!copier.skipped().empty()) {
         std::string names;
-        for (auto& s : copier.skipped()) names += (names.empty() ? "" : ", ") + s;
-        world.log().Write(LogLevel::Error, "Instantiate '" + original->name + "': not copied (type not registered): " + names);
+        for (auto& s : copier.skipped())
+            names += (names.empty() ? "" : ", ") + s;
+        world.log().Write(LogLevel::Error,
+                          "Instantiate '" + original->name + "': not copied (type not registered): " + names);
     }
     copy->SetActive(original->activeSelf());
     return copy;

@@ -27,8 +27,7 @@ Component* CounterpartIn(GameObject* copy, const GameObject* original, const Com
 
 // Copies the component's whole object; gives the copy's component of the same place and type.
 template <class T, class... Args>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, Args&&... args) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, Args&&... args) {
     if (!original || !original->IsAlive()) return nullptr;
     GameObject* from = original->gameObject();
     GameObject* copy = Instantiate(from, std::forward<Args>(args)...);

@@ -14,8 +14,10 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, std::str
         auto it = _map.find(o);
         return it == _map.end() ? o : it->second;
     };
-    for (auto& t : _transforms) t.type->CopyFields(*t.src, *t.dst, &remap);
-    for (auto& c : _components) c.type->CopyFields(*c.src, *c.dst, &remap);
+    for (auto& t : _transforms)
+        t.type->CopyFields(*t.src, *t.dst, &remap);
+    for (auto& c : _components)
+        c.type->CopyFields(*c.src, *c.dst, &remap);
     return root;
 }
 

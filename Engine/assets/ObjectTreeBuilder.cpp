@@ -14,7 +14,7 @@ constexpr int kMaxDepth = 128;
 
 constexpr std::string_view kObjectKeys[] = {"name", "tag", "active", "components", "children", "$template"};
 const std::initializer_list<std::string_view> kPlacementKeys = {"localPosition", "localRotation",
-                                                                    "localEulerAngles", "localScale"};
+                                                                "localEulerAngles", "localScale"};
 
 // The placement every transform kind has, as a transform block gives it.
 struct Placement {
@@ -37,21 +37,30 @@ bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
     return false;
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 }  // namespace
 
-ObjectTreeBuilder::ObjectTreeBuilder(ResourceStore& store, World& world, ComponentRegistry& registry, int scene)
-    : _store(store), _world(world), _registry(registry), _scene(scene), _live(scene != GameObject::kTemplateScene) {}
+ObjectTreeBuilder::ObjectTreeBuilder(ResourceStore& store, World& world, ComponentRegistry& registry,
+                                     int scene)
+    : _store(store),
+      _world(world),
+      _registry(registry),
+      _scene(scene),
+      _live(scene != GameObject::kTemplateScene) {}
 
 bool ObjectTreeBuilder::Fail(const std::string& path, const std::string& problem) {
     _error = path.empty() ? problem : "object " + Quote(path) + ": " + problem;
     return false;
 }
 
-GameObject* ObjectTreeBuilder::BuildTemplate(const Json& file, const std::string& defaultName, std::string& error) {
+GameObject* ObjectTreeBuilder::BuildTemplate(const Json& file, const std::string& defaultName,
+                                             std::string& error) {
     bool ok = Create(file, nullptr, "", defaultName, 0, "", 0);
-    for (size_t i = 0; ok && i < _nodes.size(); ++i) ok = Fill(_nodes[i]);
+    for (size_t i = 0; ok && i < _nodes.size(); ++i)
+        ok = Fill(_nodes[i]);
     if (!ok) {
         Abandon();
         error = _error;
@@ -70,12 +79,14 @@ bool ObjectTreeBuilder::BuildScene(const Json& file, std::string& error) {
             if (it.key() != "objects") ok = Fail("", "unknown key " + Quote(it.key()));
         auto objects = file.find("objects");
         if (ok && objects != file.end()) {
-            if (!objects->is_array()) ok = Fail("", "\"objects\" must be an array, got " + JsonTypeName(*objects));
+            if (!objects->is_array())
+                ok = Fail("", "\"objects\" must be an array, got " + JsonTypeName(*objects));
             for (size_t i = 0; ok && i < objects->size(); ++i)
                 ok = Create((*objects)[i], nullptr, "", "GameObject", 0, "objects", i);
         }
     }
-    for (size_t i = 0; ok && i < _nodes.size(); ++i) ok = Fill(_nodes[i]);
+    for (size_t i = 0; ok && i < _nodes.size(); ++i)
+        ok = Fill(_nodes[i]);
     if (!ok) {
         Abandon();
         error = _error;
@@ -120,11 +131,13 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
     for (auto it = e.begin(); it != e.end(); ++it) {
         const std::string& key = it.key();
         bool known = false;
-        for (auto k : kObjectKeys) known = known || k == key;
+        for (auto k : kObjectKeys)
+            known = known || k == key;
         if (known) continue;
         if (const TransformType* k = _registry.FindTransformByKey(key)) {
             if (kind) return Fail(path, "has both " + Quote(kind->fileKey) + " and " + Quote(key));
-            if (!it->is_object()) return Fail(path, Quote(key) + " must be an object, got " + JsonTypeName(*it));
+            if (!it->is_object())
+                return Fail(path, Quote(key) + " must be an object, got " + JsonTypeName(*it));
             kind = k;
             block = &it.value();
             continue;
@@ -132,7 +145,8 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
         return Fail(path, "unknown key " + Quote(key));
     }
     auto tag = e.find("tag");
-    if (tag != e.end() && !tag->is_string()) return Fail(path, "\"tag\" must be a string, got " + JsonTypeName(*tag));
+    if (tag != e.end() && !tag->is_string())
+        return Fail(path, "\"tag\" must be a string, got " + JsonTypeName(*tag));
     auto active = e.find("active");
     if (active != e.end() && !active->is_boolean())
         return Fail(path, "\"active\" must be a boolean, got " + JsonTypeName(*active));
@@ -154,8 +168,8 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
         if (!source) return Fail(path, error);
         const TransformType* sourceKind = _registry.FindTransformByType(typeid(*source->transform()));
         if (kind && sourceKind && kind != sourceKind)
-            return Fail(path, "template " + Quote(templ->get_ref<const std::string&>()) + " has a " + sourceKind->name +
-                                  ", not a " + kind->name);
+            return Fail(path, "template " + Quote(templ->get_ref<const std::string&>()) + " has a " +
+                                  sourceKind->name + ", not a " + kind->name);
         kind = sourceKind;
         ObjectCopier copier(_world, _registry, _scene);
         go = copier.Copy(source, parent, takeTemplateName ? source->name : name);
@@ -170,8 +184,10 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
         _roots.push_back(go);
         _rootActive.push_back(activeSelf);
         // A live tree stays inactive until it is whole: no hook runs on a half-read object.
-        if (_live) go->SetActive(false);
-        else go->SetActive(activeSelf);
+        if (_live)
+            go->SetActive(false);
+        else
+            go->SetActive(activeSelf);
     } else {
         go->SetActive(activeSelf);
     }
@@ -188,8 +204,8 @@ bool ObjectTreeBuilder::Create(const Json& e, Transform* parent, const std::stri
             if (type == c.end() || !type->is_string()) return Fail(path, at() + "needs a \"$type\" string");
             const std::string& typeName = type->get_ref<const std::string&>();
             if (const TransformType* t = _registry.FindTransformByName(typeName))
-                return Fail(path, Quote(typeName) + " is a transform: give it as the object's " + Quote(t->fileKey) +
-                                      " block");
+                return Fail(path, Quote(typeName) + " is a transform: give it as the object's " +
+                                      Quote(t->fileKey) + " block");
             const ComponentType* ct = _registry.FindByName(typeName);
             if (!ct) return Fail(path, "unknown component type " + Quote(typeName));
             auto enabled = c.find("$enabled");
@@ -214,7 +230,8 @@ bool ObjectTreeBuilder::Fill(const Node& node) {
         const Json& j = *c.json;
         std::string error;
         if (c.type->fields) {
-            if (!ReadJsonFields(*c.type->fields, c.type->record(c.component), j, options, error, {"$type", "$enabled"}))
+            if (!ReadJsonFields(*c.type->fields, c.type->record(c.component), j, options, error,
+                                {"$type", "$enabled"}))
                 return Fail(node.path, "component " + Quote(c.type->name) + ": " + error);
         } else {
             for (auto it = j.begin(); it != j.end(); ++it)
@@ -222,7 +239,8 @@ bool ObjectTreeBuilder::Fill(const Node& node) {
                     return Fail(node.path, "component " + Quote(c.type->name) + ": field " + Quote(it.key()) +
                                                ": no such field in " + c.type->name);
         }
-        if (auto enabled = j.find("$enabled"); enabled != j.end()) c.component->SetEnabled(enabled->get<bool>());
+        if (auto enabled = j.find("$enabled"); enabled != j.end())
+            c.component->SetEnabled(enabled->get<bool>());
     }
     return true;
 }
@@ -238,7 +256,8 @@ bool ObjectTreeBuilder::FillTransform(const Node& node) {
     if (!ReadJsonFields(TypeOf<Placement>(), &p, b, options, error))
         return Fail(node.path, Quote(kind.fileKey) + ": " + error);
     if (b.contains("localRotation") && b.contains("localEulerAngles"))
-        return Fail(node.path, Quote(kind.fileKey) + ": give \"localRotation\" or \"localEulerAngles\", not both");
+        return Fail(node.path,
+                    Quote(kind.fileKey) + ": give \"localRotation\" or \"localEulerAngles\", not both");
     // Fields of the transform kind itself (a RectTransform's anchors), then anything unknown.
     options.rejectUnknownKeys = true;
     if (kind.fields) {
@@ -247,8 +266,8 @@ bool ObjectTreeBuilder::FillTransform(const Node& node) {
     } else {
         for (auto it = b.begin(); it != b.end(); ++it)
             if (!IsOneOf(it.key(), kPlacementKeys))
-                return Fail(node.path, Quote(kind.fileKey) + ": field " + Quote(it.key()) + ": no such field in " +
-                                           kind.name);
+                return Fail(node.path, Quote(kind.fileKey) + ": field " + Quote(it.key()) +
+                                           ": no such field in " + kind.name);
     }
     if (b.contains("localPosition")) t->SetLocalPosition(p.localPosition);
     if (b.contains("localRotation")) t->SetLocalRotation(p.localRotation);
@@ -282,7 +301,8 @@ GameObject* ObjectTreeBuilder::FindByPath(std::string_view path) const {
     }
     // In a scene the first part names a root object (the first of that name, as for children).
     if (_rootsByName.empty())
-        for (GameObject* root : _roots) _rootsByName.emplace(root->name, root);
+        for (GameObject* root : _roots)
+            _rootsByName.emplace(root->name, root);
     size_t slash = path.find('/');
     auto it = _rootsByName.find(std::string(path.substr(0, slash)));
     if (it == _rootsByName.end()) return nullptr;
@@ -291,7 +311,8 @@ GameObject* ObjectTreeBuilder::FindByPath(std::string_view path) const {
     return t ? t->gameObject() : nullptr;
 }
 
-Object* ObjectTreeBuilder::Pick(GameObject* go, const TypeInfo& handle, const Json& value, std::string& error) const {
+Object* ObjectTreeBuilder::Pick(GameObject* go, const TypeInfo& handle, const Json& value,
+                                std::string& error) const {
     std::string what = value.contains("$ref") ? "object " + Quote(value["$ref"].get<std::string>())
                                               : "template " + Quote(value["$asset"].get<std::string>());
     if (auto named = value.find("$component"); named != value.end()) {
@@ -330,7 +351,8 @@ Object* ObjectTreeBuilder::Pick(GameObject* go, const TypeInfo& handle, const Js
     return nullptr;
 }
 
-bool ObjectTreeBuilder::ReadObject(const Json& value, const TypeInfo& handle, Object*& out, std::string& error) {
+bool ObjectTreeBuilder::ReadObject(const Json& value, const TypeInfo& handle, Object*& out,
+                                   std::string& error) {
     const bool isAsset = value.contains("$asset");
     const char* key = isAsset ? "$asset" : "$ref";
     for (auto it = value.begin(); it != value.end(); ++it)

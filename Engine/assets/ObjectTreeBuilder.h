@@ -28,7 +28,8 @@ public:
     const std::vector<GameObject*>& roots() const { return _roots; }
 
     bool ReadObject(const Json& value, const TypeInfo& handle, Object*& out, std::string& error) override;
-    bool ReadAsset(const Json& value, const TypeInfo& asset, std::shared_ptr<void>& out, std::string& error) override;
+    bool ReadAsset(const Json& value, const TypeInfo& asset, std::shared_ptr<void>& out,
+                   std::string& error) override;
 
 private:
     struct ComponentEntry {
@@ -45,8 +46,8 @@ private:
     };
 
     // Makes the object of `entry` (element `index` of the parent's `list`) and its descendants.
-    bool Create(const Json& entry, Transform* parent, const std::string& parentPath, const std::string& defaultName,
-                int depth, const char* list, size_t index);
+    bool Create(const Json& entry, Transform* parent, const std::string& parentPath,
+                const std::string& defaultName, int depth, const char* list, size_t index);
     bool Fill(const Node& node);
     bool FillTransform(const Node& node);
     void Activate();

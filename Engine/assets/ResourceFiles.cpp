@@ -13,6 +13,8 @@ std::unique_ptr<ReadStream> FolderFiles::Open(const std::string& relativePath) c
     return OpenFileStream(_root / relativePath);
 }
 
-std::string FolderFiles::Describe(const std::string& relativePath) const { return (_root / relativePath).string(); }
+std::string FolderFiles::Describe(const std::string& relativePath) const {
+    return (_root / relativePath).string();
+}
 
 }  // namespace engine

@@ -17,7 +17,8 @@ bool IsResourcePath(std::string_view p) {
     size_t start = 0;
     while (start <= p.size()) {
         size_t end = p.find('/', start);
-        std::string_view part = p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            p.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -57,8 +58,8 @@ void ResourceStore::SetFiles(std::unique_ptr<ResourceFiles> files) {
     _assets.clear();
 }
 
-void ResourceStore::RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                                   Loader loader) {
+void ResourceStore::RegisterLoader(std::type_index type, std::string typeName,
+                                   std::vector<std::string> extensions, Loader loader) {
     for (auto& l : _loaders)
         if (l.type == type) {
             l = {type, std::move(typeName), std::move(extensions), std::move(loader)};
@@ -108,7 +109,8 @@ GameObject* ResourceStore::FindOrLoadTemplate(std::string_view path, std::string
         error = "Template '" + key + "' (" + _files->Describe(file) + "): the file is missing";
         return nullptr;
     }
-    if (std::find(_templatesInProgress.begin(), _templatesInProgress.end(), key) != _templatesInProgress.end()) {
+    if (std::find(_templatesInProgress.begin(), _templatesInProgress.end(), key) !=
+        _templatesInProgress.end()) {
         error = "Template '" + key + "' (" + _files->Describe(file) +
                 "): it refers to itself, directly or through other templates";
         return nullptr;
@@ -120,7 +122,8 @@ GameObject* ResourceStore::FindOrLoadTemplate(std::string_view path, std::string
     return root;
 }
 
-GameObject* ResourceStore::BuildTemplate(const std::string& path, const std::string& file, std::string& error) {
+GameObject* ResourceStore::BuildTemplate(const std::string& path, const std::string& file,
+                                         std::string& error) {
     const std::string label = "Template '" + path + "' (" + _files->Describe(file) + "): ";
     std::string text;
     if (!ReadText(file, text, error)) {
@@ -152,7 +155,8 @@ std::shared_ptr<void> ResourceStore::LoadAsset(std::type_index type, std::string
     return asset;
 }
 
-std::shared_ptr<void> ResourceStore::FindOrLoadAsset(std::type_index type, std::string_view path, std::string& error) {
+std::shared_ptr<void> ResourceStore::FindOrLoadAsset(std::type_index type, std::string_view path,
+                                                     std::string& error) {
     const LoaderEntry* loader = FindLoader(type);
     if (!loader) {
         error = "no loader for assets of type " + std::string(type.name());
@@ -173,7 +177,8 @@ std::shared_ptr<void> ResourceStore::FindOrLoadAsset(std::type_index type, std::
     std::string problem;
     auto asset = loader->load(*this, file, LastPart(path), problem);
     if (!asset) {
-        error = loader->typeName + " '" + std::string(path) + "' (" + _files->Describe(file) + "): " + problem;
+        error =
+            loader->typeName + " '" + std::string(path) + "' (" + _files->Describe(file) + "): " + problem;
         return nullptr;
     }
     _assets[key] = asset;
@@ -182,7 +187,9 @@ std::shared_ptr<void> ResourceStore::FindOrLoadAsset(std::type_index type, std::
 
 // ---------------------------------------------------------------- files
 
-std::unique_ptr<ReadStream> ResourceStore::Open(const std::string& file) const { return _files->Open(file); }
+std::unique_ptr<ReadStream> ResourceStore::Open(const std::string& file) const {
+    return _files->Open(file);
+}
 
 bool ResourceStore::ReadText(const std::string& file, std::string& text, std::string& error) const {
     auto stream = _files->Open(file);
@@ -252,9 +259,11 @@ void ResourceStore::OnPreUpdate(World& world) {
     // Loads asked for during this pass (by a completion callback) wait for the next frame.
     std::vector<PendingLoad> due;
     std::vector<PendingLoad> later;
-    for (auto& p : _pending) (p.frame < frame ? due : later).push_back(std::move(p));
+    for (auto& p : _pending)
+        (p.frame < frame ? due : later).push_back(std::move(p));
     _pending = std::move(later);
-    for (auto& p : due) p.run();
+    for (auto& p : due)
+        p.run();
 }
 
 }  // namespace engine

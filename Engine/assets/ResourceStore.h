@@ -44,14 +44,17 @@ public:
     // ---- loading ----
     template <class T>
     LoadResult<T> Load(std::string_view path) {
-        if constexpr (std::is_same_v<T, GameObject>) return LoadTemplate(path);
-        else return std::static_pointer_cast<T>(LoadAsset(std::type_index(typeid(T)), path));
+        if constexpr (std::is_same_v<T, GameObject>)
+            return LoadTemplate(path);
+        else
+            return std::static_pointer_cast<T>(LoadAsset(std::type_index(typeid(T)), path));
     }
     // Done in a later frame than this call (in the store's pre-update step).
     template <class T>
     std::shared_ptr<ResourceRequest<T>> LoadAsync(std::string_view path) {
         auto request = std::make_shared<ResourceRequest<T>>(std::string(path));
-        _pending.push_back({_world.time().frameCount, [this, request] { request->Finish(Load<T>(request->path())); }});
+        _pending.push_back(
+            {_world.time().frameCount, [this, request] { request->Finish(Load<T>(request->path())); }});
         return request;
     }
 
@@ -66,16 +69,16 @@ public:
     // reads it with Open() and gives null with `error` set when it cannot make the asset.
     using Loader = std::function<std::shared_ptr<void>(ResourceStore& store, const std::string& file,
                                                        const std::string& name, std::string& error)>;
-    void RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions, Loader loader);
+    void RegisterLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions,
+                        Loader loader);
     template <class T>
     void RegisterLoader(std::string typeName, std::vector<std::string> extensions,
-                        std::function<std::shared_ptr<T>(ResourceStore&, const std::string&, const std::string&,
-                                                         std::string&)>
+                        std::function<std::shared_ptr<T>(ResourceStore&, const std::string&,
+                                                         const std::string&, std::string&)>
                             loader) {
         RegisterLoader(std::type_index(typeid(T)), std::move(typeName), std::move(extensions),
-                       [loader](ResourceStore& s, const std::string& f, const std::string& n, std::string& e) {
-                           return std::shared_ptr<void>(loader(s, f, n, e));
-                       });
+                       [loader](ResourceStore& s, const std::string& f, const std::string& n,
+                                std::string& e) { return std::shared_ptr<void>(loader(s, f, n, e)); });
     }
 
     // ---- packed files (paths relative to the assets folder) ----
@@ -116,7 +119,7 @@ private:
     std::vector<LoaderEntry> _loaders;
     std::unordered_map<std::string, Handle<GameObject>> _templates;
     std::unordered_map<std::string, std::shared_ptr<void>> _assets;  // by type name + "|" + path
-    std::vector<std::string> _templatesInProgress;                  // to refuse a template inside itself
+    std::vector<std::string> _templatesInProgress;                   // to refuse a template inside itself
     std::vector<PendingLoad> _pending;
 };
 

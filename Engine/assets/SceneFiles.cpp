@@ -5,7 +5,8 @@
 namespace engine {
 
 bool InstallSceneLoader(World& world) {
-    world.SetSceneLoader([](World& w, const std::string& name) { return w.Get<ResourceStore>().LoadSceneObjects(name); });
+    world.SetSceneLoader(
+        [](World& w, const std::string& name) { return w.Get<ResourceStore>().LoadSceneObjects(name); });
     std::vector<std::string> scenes;
     std::string error;
     if (!world.Get<ResourceStore>().ReadBuildList(scenes, error)) {

@@ -34,7 +34,9 @@ float AudioClip::length() const {
     return _frequency > 0 ? static_cast<float>(static_cast<double>(_samples) / _frequency) : 0.0f;
 }
 
-bool AudioClip::empty() const { return outputFrames() == 0; }
+bool AudioClip::empty() const {
+    return outputFrames() == 0;
+}
 
 int AudioClip::outputRate() const {
     if (_pcm) return _pcm->sampleRate;
@@ -80,7 +82,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     if (kept != channels) {
         pcm->samples.resize(frames * static_cast<size_t>(kept));
         for (size_t i = 0; i < frames; ++i)
-            for (int c = 0; c < kept; ++c) pcm->samples[i * kept + c] = interleaved[i * ch + c];
+            for (int c = 0; c < kept; ++c)
+                pcm->samples[i * kept + c] = interleaved[i * ch + c];
     } else {
         interleaved.resize(frames * ch);
         pcm->samples = std::move(interleaved);
@@ -152,8 +155,8 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
         return clip;
     }
     if (announced > 0 && decoded < announced) {
-        Debug::LogError("Audio clip '" + clip->name + "' is truncated: decoded " + std::to_string(decoded) + " of " +
-                        std::to_string(announced) + " frames" +
+        Debug::LogError("Audio clip '" + clip->name + "' is truncated: decoded " + std::to_string(decoded) +
+                        " of " + std::to_string(announced) + " frames" +
                         (decoder->failed() ? " (" + decoder->lastError() + ")" : std::string()));
     } else if (decoder->failed()) {
         Debug::LogError("Audio clip '" + clip->name + "' did not decode cleanly: " + decoder->lastError());

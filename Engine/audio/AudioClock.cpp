@@ -29,7 +29,8 @@ double AudioClock::PhaseStep(double error, int callbacksPerBurst) {
     _errors[_errorCount++ % kErrorRing] = error;
     // Within a burst some callbacks are early and some late; only a run longer than two bursts
     // tells a step.
-    const auto window = static_cast<uint32_t>(std::clamp(2 * callbacksPerBurst, kStepCallbacks, int{kErrorRing}));
+    const auto window =
+        static_cast<uint32_t>(std::clamp(2 * callbacksPerBurst, kStepCallbacks, int{kErrorRing}));
     if (_errorCount < window) return 0;
     double smallest = error;
     double earlier = 0;  // the errors before this one, which the period estimate has taken in

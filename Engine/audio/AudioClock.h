@@ -16,7 +16,7 @@ namespace engine {
 class AudioClock {
 public:
     struct Reading {
-        double frames = 0;               // frames the device has played
+        double frames = 0;                // frames the device has played
         double framesExcludingPause = 0;  // the same without the frames of the global pause
     };
 
@@ -53,7 +53,7 @@ private:
         int frames = 0;
         int64_t pausedBefore = 0;
         bool paused = false;
-        double callbackTime = 0;    // filtered time of the callback
+        double callbackTime = 0;     // filtered time of the callback
         double secondsPerFrame = 0;  // filtered length of one frame
         int lead = 0;                // how far past the frames handed over a reading may go
         bool valid = false;

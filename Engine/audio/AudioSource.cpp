@@ -8,7 +8,9 @@
 
 namespace engine {
 
-AudioSource::~AudioSource() { Detach(); }
+AudioSource::~AudioSource() {
+    Detach();
+}
 
 AudioSystem* AudioSource::System() {
     if (!_system && gameObject()) {
@@ -43,7 +45,8 @@ void AudioSource::Play() {
     system->StopVoice(_main);
     if (_paused) {
         _paused = false;
-        for (auto& o : _oneShots) system->PauseVoice(o.voice, false);
+        for (auto& o : _oneShots)
+            system->PauseVoice(o.voice, false);
     }
     VoiceStart start;
     start.gain = Gain(1);
@@ -70,7 +73,8 @@ void AudioSource::Stop() {
     if (!_system) return;
     _system->StopVoice(_main);
     _main = {};
-    for (auto& o : _oneShots) _system->StopVoice(o.voice);
+    for (auto& o : _oneShots)
+        _system->StopVoice(o.voice);
     _oneShots.clear();
 }
 
@@ -79,7 +83,8 @@ void AudioSource::Pause() {
     _paused = true;
     if (!_system) return;
     _system->PauseVoice(_main, true);
-    for (auto& o : _oneShots) _system->PauseVoice(o.voice, true);
+    for (auto& o : _oneShots)
+        _system->PauseVoice(o.voice, true);
 }
 
 void AudioSource::UnPause() {
@@ -87,7 +92,8 @@ void AudioSource::UnPause() {
     _paused = false;
     if (!_system) return;
     _system->PauseVoice(_main, false);
-    for (auto& o : _oneShots) _system->PauseVoice(o.voice, false);
+    for (auto& o : _oneShots)
+        _system->PauseVoice(o.voice, false);
 }
 
 bool AudioSource::isPlaying() const {
@@ -111,7 +117,8 @@ void AudioSource::SyncToMixer(AudioSystem& system) {
     float gain = Gain(1);
     if (gain != _sentGain) {
         system.SetVoiceGain(_main, gain);
-        for (auto& o : _oneShots) system.SetVoiceGain(o.voice, Gain(o.scale));
+        for (auto& o : _oneShots)
+            system.SetVoiceGain(o.voice, Gain(o.scale));
         _sentGain = gain;
     }
 }
@@ -120,8 +127,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Detach(); }
+void AudioSource::OnDestroy() {
+    Detach();
+}
 
 }  // namespace engine

@@ -46,7 +46,8 @@ public:
     float time() const;
 
     static constexpr auto Fields() {
-        return std::tuple{engine::Field("clip", &AudioSource::clip), engine::Field("volume", &AudioSource::_volume),
+        return std::tuple{engine::Field("clip", &AudioSource::clip),
+                          engine::Field("volume", &AudioSource::_volume),
                           engine::Field("loop", &AudioSource::loop),
                           engine::Field("playOnAwake", &AudioSource::playOnAwake),
                           engine::Field("mute", &AudioSource::mute)};

@@ -35,7 +35,8 @@ AudioSystem::AudioSystem(World&) {
 AudioSystem::~AudioSystem() {
     CloseDevice();
     StopDecoderThread();
-    for (AudioSource* s : _sources) s->_system = nullptr;
+    for (AudioSource* s : _sources)
+        s->_system = nullptr;
 }
 
 void AudioSystem::CloseDevice() {
@@ -94,9 +95,13 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& w
 
 // ---------------------------------------------------------------- clock and pause
 
-double AudioSystem::dspTime() { return _mixer->clock().Seconds(_device->Now()); }
+double AudioSystem::dspTime() {
+    return _mixer->clock().Seconds(_device->Now());
+}
 
-double AudioSystem::dspTimeExcludingPause() { return _mixer->clock().SecondsExcludingPause(_device->Now()); }
+double AudioSystem::dspTimeExcludingPause() {
+    return _mixer->clock().SecondsExcludingPause(_device->Now());
+}
 
 void AudioSystem::SetPause(bool paused) {
     if (_paused == paused) return;
@@ -153,7 +158,8 @@ VoiceHandle AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, cons
     c.flag = start.loop;
     c.pcm = s.pcm.get();
     c.stream = s.stream.get();
-    if (start.alignToClock) c.alignFrame = static_cast<int64_t>(std::floor(_mixer->clock().Read(_device->Now()).frames));
+    if (start.alignToClock)
+        c.alignFrame = static_cast<int64_t>(std::floor(_mixer->clock().Read(_device->Now()).frames));
     Send(c);
     VoiceHandle h{slot, s.generation};
     if (start.paused) PauseVoice(h, true);
@@ -219,7 +225,8 @@ void AudioSystem::Send(const MixerCommand& command) {
 }
 
 void AudioSystem::FlushCommands() {
-    while (!_overflow.empty() && _mixer->Submit(_overflow.front())) _overflow.pop_front();
+    while (!_overflow.empty() && _mixer->Submit(_overflow.front()))
+        _overflow.pop_front();
 }
 
 void AudioSystem::ReleaseSlot(int slot) {
@@ -256,10 +263,13 @@ void AudioSystem::AddSource(AudioSource* source) {
     if (std::find(_sources.begin(), _sources.end(), source) == _sources.end()) _sources.push_back(source);
 }
 
-void AudioSystem::RemoveSource(AudioSource* source) { std::erase(_sources, source); }
+void AudioSystem::RemoveSource(AudioSource* source) {
+    std::erase(_sources, source);
+}
 
 void AudioSystem::OnLateUpdate(World&) {
-    for (AudioSource* s : _sources) s->SyncToMixer(*this);
+    for (AudioSource* s : _sources)
+        s->SyncToMixer(*this);
     FlushCommands();
     Sweep();
     std::vector<std::shared_ptr<ClipStream>> streams;
@@ -297,7 +307,8 @@ void AudioSystem::PumpStreams() {
         if (_pumpList.empty()) return;
         streams = _pumpList;
     }
-    for (auto& s : streams) s->Pump();
+    for (auto& s : streams)
+        s->Pump();
 }
 
 void AudioSystem::StartDecoderThread() {
@@ -324,13 +335,16 @@ void AudioSystem::DecoderLoop() {
     while (!_stopDecoder) {
         streams = _pumpList;
         lock.unlock();
-        for (auto& s : streams) s->Pump();
+        for (auto& s : streams)
+            s->Pump();
         streams.clear();
         lock.lock();
         auto woken = [this] { return _stopDecoder || _pumpKick; };
         // Idle until a stream starts; while streams play, look at them every few milliseconds.
-        if (_pumpList.empty()) _pumpWake.wait(lock, woken);
-        else _pumpWake.wait_for(lock, kDecoderPeriod, woken);
+        if (_pumpList.empty())
+            _pumpWake.wait(lock, woken);
+        else
+            _pumpWake.wait_for(lock, kDecoderPeriod, woken);
         _pumpKick = false;
     }
 }

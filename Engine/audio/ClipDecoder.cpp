@@ -17,8 +17,10 @@ struct ClipDecoder::Io {
     static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
         ReadStream& s = *static_cast<Io*>(user)->stream;
         sf_count_t target = offset;
-        if (whence == SEEK_CUR) target += s.Tell();
-        else if (whence == SEEK_END) target += s.Size();
+        if (whence == SEEK_CUR)
+            target += s.Tell();
+        else if (whence == SEEK_END)
+            target += s.Size();
         if (!s.Seek(target)) return -1;
         return s.Tell();
     }
@@ -148,16 +150,19 @@ bool ClipDecoder::Refill() {
             _decodedFileFrames += got;
             const auto fileCh = static_cast<size_t>(_fileChannels);
             if (fileCh == ch) {
-                std::memcpy(_inChunk.data(), _fileChunk.data(), static_cast<size_t>(got) * ch * sizeof(float));
+                std::memcpy(_inChunk.data(), _fileChunk.data(),
+                            static_cast<size_t>(got) * ch * sizeof(float));
             } else {
                 for (sf_count_t i = 0; i < got; ++i)
-                    for (size_t c = 0; c < ch; ++c) _inChunk[i * ch + c] = _fileChunk[i * fileCh + c];
+                    for (size_t c = 0; c < ch; ++c)
+                        _inChunk[i * ch + c] = _fileChunk[i * fileCh + c];
             }
             if (!_resampler) {
                 _pending.assign(_inChunk.begin(), _inChunk.begin() + static_cast<std::ptrdiff_t>(got * ch));
                 return true;
             }
-            size_t room = static_cast<size_t>(std::ceil(static_cast<double>(got) * _outRate / _fileRate)) + 64;
+            size_t room =
+                static_cast<size_t>(std::ceil(static_cast<double>(got) * _outRate / _fileRate)) + 64;
             size_t used = 0;
             while (used < static_cast<size_t>(got)) {
                 size_t base = _pending.size();

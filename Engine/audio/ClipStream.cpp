@@ -21,7 +21,8 @@ bool ClipStream::Reconfigure(int outputRate, std::string& error) {
     if (_current >= 0) Release(_current);
     _current = -1;
     uint16_t index = 0;
-    while (_filled.Pop(index)) _free.Push(index);
+    while (_filled.Pop(index))
+        _free.Push(index);
     return Prepare(outputRate, error);
 }
 
@@ -34,7 +35,8 @@ bool ClipStream::Prepare(int outputRate, std::string& error) {
     if (_length < 0) {
         // The header does not say how long the file is: count it once.
         _length = 0;
-        while (int64_t got = _decoder->Read(_scratch.data(), kBlockFrames)) _length += got;
+        while (int64_t got = _decoder->Read(_scratch.data(), kBlockFrames))
+            _length += got;
         if (!_decoder->Restart()) {
             error = _decoder->lastError();
             return false;
@@ -53,7 +55,8 @@ bool ClipStream::Prepare(int outputRate, std::string& error) {
     _producerEpoch = _consumerEpoch;
     _consumedSinceRestart = false;
     if (_free.SizeApprox() == 0 && _filled.SizeApprox() == 0)
-        for (uint16_t i = 0; i < kBlocks; ++i) _free.Push(i);
+        for (uint16_t i = 0; i < kBlocks; ++i)
+            _free.Push(i);
     FillBlocks();
     return true;
 }
@@ -98,7 +101,8 @@ void ClipStream::FillBlocks() {
             std::fill(dst + got * _channels, dst + static_cast<int64_t>(b.frames) * _channels, 0.0f);
             bool broken = _decoder->failed() || _decoder->decodedFileFrames() < _decoder->announcedFrames();
             if (broken && !_problem.load(std::memory_order_relaxed)) {
-                _problemText = _decoder->failed() ? _decoder->lastError() : "the file ends before its announced length";
+                _problemText =
+                    _decoder->failed() ? _decoder->lastError() : "the file ends before its announced length";
                 _problem.store(true, std::memory_order_release);
             }
         }
@@ -157,9 +161,13 @@ void ClipStream::DrainStale(uint32_t epoch) {
     }
 }
 
-void ClipStream::EndVoice() { boundSlot = -1; }
+void ClipStream::EndVoice() {
+    boundSlot = -1;
+}
 
-void ClipStream::Release(int index) { _free.Push(static_cast<uint16_t>(index)); }
+void ClipStream::Release(int index) {
+    _free.Push(static_cast<uint16_t>(index));
+}
 
 std::string ClipStream::TakeProblem() {
     if (_problemReported || !_problem.load(std::memory_order_acquire)) return {};

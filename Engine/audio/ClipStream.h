@@ -74,7 +74,9 @@ private:
     bool Prepare(int outputRate, std::string& error);
     void RestartProducer();
     void FillBlocks();
-    float* BlockData(int index) { return _blockData.data() + static_cast<size_t>(index) * kBlockFrames * _channels; }
+    float* BlockData(int index) {
+        return _blockData.data() + static_cast<size_t>(index) * kBlockFrames * _channels;
+    }
     void Release(int index);
 
     // Held by the producer side (Pump, Reconfigure) so that a rate change never meets a pump in

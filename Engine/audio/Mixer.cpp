@@ -24,7 +24,8 @@ Mixer::Mixer(int sampleRate, int channels, int bufferFrames, bool smoothClock)
 }
 
 void Mixer::SetFinishedGenerations(const std::array<uint32_t, kVoices>& generations) {
-    for (int i = 0; i < kVoices; ++i) _finished[i].store(generations[i], std::memory_order_release);
+    for (int i = 0; i < kVoices; ++i)
+        _finished[i].store(generations[i], std::memory_order_release);
 }
 
 int64_t Mixer::Position(int slot, uint32_t generation) const {
@@ -83,26 +84,40 @@ void Mixer::Apply(const MixerCommand& c) {
         // (a clock reading ahead of the frames handed over) wait as silence.
         if (c.alignFrame >= 0 && !_globalPause)
             v.pos = std::clamp<int64_t>(_rendered - c.alignFrame, -kMaxAlignSkip, kMaxAlignSkip);
-        _position[c.slot].store(PackPosition(v.generation, std::max<int64_t>(0, v.pos)), std::memory_order_release);
+        _position[c.slot].store(PackPosition(v.generation, std::max<int64_t>(0, v.pos)),
+                                std::memory_order_release);
         return;
     }
     if (!v.active || v.generation != c.generation) return;
     switch (c.type) {
-        case T::Stop: Finish(c.slot); break;
-        case T::Pause: v.paused = true; break;
-        case T::Resume: v.paused = false; break;
-        case T::SetGain: v.gain = c.gain; break;
-        case T::SetLoop: v.loop = c.flag; break;
-        default: break;
+        case T::Stop:
+            Finish(c.slot);
+            break;
+        case T::Pause:
+            v.paused = true;
+            break;
+        case T::Resume:
+            v.paused = false;
+            break;
+        case T::SetGain:
+            v.gain = c.gain;
+            break;
+        case T::SetLoop:
+            v.loop = c.flag;
+            break;
+        default:
+            break;
     }
 }
 
 void Mixer::MixSpan(const float* src, int srcChannels, float* out, int frames, float g, float step) {
     if (_channels == 1) {
         if (srcChannels == 1) {
-            for (int i = 0; i < frames; ++i, g += step) out[i] += src[i] * g;
+            for (int i = 0; i < frames; ++i, g += step)
+                out[i] += src[i] * g;
         } else {
-            for (int i = 0; i < frames; ++i, g += step) out[i] += 0.5f * (src[2 * i] + src[2 * i + 1]) * g;
+            for (int i = 0; i < frames; ++i, g += step)
+                out[i] += 0.5f * (src[2 * i] + src[2 * i + 1]) * g;
         }
         return;
     }
@@ -147,8 +162,9 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
             if (!src) available = want;  // not decoded in time: silence, but the song moves on
         }
         int n = static_cast<int>(std::min(want, available));
-        if (src) MixSpan(src, v.channels, out + static_cast<ptrdiff_t>(done) * _channels, n,
-                         v.current + step * static_cast<float>(done), step);
+        if (src)
+            MixSpan(src, v.channels, out + static_cast<ptrdiff_t>(done) * _channels, n,
+                    v.current + step * static_cast<float>(done), step);
         v.pos += n;
         done += n;
     }
@@ -159,7 +175,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
 
 void Mixer::Render(float* out, int frames, double timestamp) {
     MixerCommand c;
-    while (_commands.Pop(c)) Apply(c);
+    while (_commands.Pop(c))
+        Apply(c);
     _clock.OnCallback(_rendered, frames, _pausedFrames, _globalPause, timestamp);
     std::fill(out, out + static_cast<ptrdiff_t>(frames) * _channels, 0.0f);
     int active = 0;
@@ -169,7 +186,8 @@ void Mixer::Render(float* out, int frames, double timestamp) {
         if (!_globalPause && !v.paused) MixVoice(v, out, frames);
         if (!v.active) continue;
         if (v.stream) v.stream->DrainStale(v.epoch);
-        _position[i].store(PackPosition(v.generation, std::max<int64_t>(0, v.pos)), std::memory_order_release);
+        _position[i].store(PackPosition(v.generation, std::max<int64_t>(0, v.pos)),
+                           std::memory_order_release);
         ++active;
     }
     _rendered += frames;

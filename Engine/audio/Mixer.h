@@ -69,7 +69,7 @@ private:
         uint32_t generation = 0;
         float gain = 1;     // target
         float current = 1;  // gain at the end of the last buffer; changes ramp over one buffer
-        int64_t pos = 0;  // negative: frames to wait before the first one
+        int64_t pos = 0;    // negative: frames to wait before the first one
         int64_t length = 0;
         int channels = 1;
         const PcmBuffer* pcm = nullptr;

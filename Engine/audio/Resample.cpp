@@ -17,8 +17,8 @@ std::vector<float> ResampleInterleaved(const std::vector<float>& in, int channel
     soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
     soxr_runtime_spec_t rt = soxr_runtime_spec(1);
     size_t idone = 0, odone = 0;
-    soxr_error_t e = soxr_oneshot(fromRate, toRate, static_cast<unsigned>(channels), in.data(), frames, &idone,
-                                  out.data(), expected + 16, &odone, &io, &q, &rt);
+    soxr_error_t e = soxr_oneshot(fromRate, toRate, static_cast<unsigned>(channels), in.data(), frames,
+                                  &idone, out.data(), expected + 16, &odone, &io, &q, &rt);
     if (e) odone = 0;
     out.resize(odone * ch);
     out.resize(expected * ch, 0.0f);  // rounding may leave the resampler a frame short

@@ -19,7 +19,9 @@ bool VirtualAudioDevice::Open(const AudioFormat& wanted, AudioRenderer& renderer
     return true;
 }
 
-void VirtualAudioDevice::Close() { _renderer = nullptr; }
+void VirtualAudioDevice::Close() {
+    _renderer = nullptr;
+}
 
 double VirtualAudioDevice::Now() const {
     return static_cast<double>(_framesRendered) / static_cast<double>(_format.sampleRate);
@@ -49,7 +51,8 @@ void VirtualAudioDevice::RenderFrames(int64_t frames) {
         _renderer->Render(_buffer.data(), n, Now());
         _last.insert(_last.end(), _buffer.begin(), _buffer.begin() + static_cast<std::ptrdiff_t>(n * ch));
         if (_capture)
-            _captured.insert(_captured.end(), _buffer.begin(), _buffer.begin() + static_cast<std::ptrdiff_t>(n * ch));
+            _captured.insert(_captured.end(), _buffer.begin(),
+                             _buffer.begin() + static_cast<std::ptrdiff_t>(n * ch));
         _framesRendered += n;
         frames -= n;
     }

@@ -15,15 +15,18 @@ public:
     float progress() const { return _done ? 1.0f : _progress; }
     // Runs `fn` when the operation completes (at once if it already has).
     void OnCompleted(std::function<void()> fn) {
-        if (_done) fn();
-        else _completed.push_back(std::move(fn));
+        if (_done)
+            fn();
+        else
+            _completed.push_back(std::move(fn));
     }
     void SetProgress(float p) { _progress = p; }
     void Complete() {
         if (_done) return;
         _done = true;
         auto fns = std::move(_completed);
-        for (auto& f : fns) f();
+        for (auto& f : fns)
+            f();
     }
 
 private:

@@ -19,8 +19,8 @@ public:
     // An anonymous callback (a lambda or free function). Copies of it compare equal to each
     // other; a callback made anew never equals it.
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, Callback> && std::is_invocable_v<F&, Args...>)
-    Callback(F&& f) : _fn(std::forward<F>(f)), _serial(NextSerial()) {}
+    requires(!std::is_same_v<std::decay_t<F>, Callback> && std::is_invocable_v<F&, Args...>) Callback(F&& f)
+        : _fn(std::forward<F>(f)), _serial(NextSerial()) {}
 
     // A callback bound to a receiver and one of its member functions.
     template <class R, class M>
@@ -41,8 +41,8 @@ public:
 
     bool operator==(const Callback& o) const {
         if (_receiver || o._receiver) {
-            return _receiver == o._receiver && _methodType && o._methodType && *_methodType == *o._methodType &&
-                   _method == o._method;
+            return _receiver == o._receiver && _methodType && o._methodType &&
+                   *_methodType == *o._methodType && _method == o._method;
         }
         return _serial != 0 && _serial == o._serial;
     }

@@ -5,10 +5,18 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
-World& Component::world() const { return _gameObject->world(); }
-const std::string& Component::tag() const { return _gameObject->tag; }
-bool Component::CompareTag(const std::string& t) const { return _gameObject->tag == t; }
+Transform* Component::transform() const {
+    return _gameObject ? _gameObject->transform() : nullptr;
+}
+World& Component::world() const {
+    return _gameObject->world();
+}
+const std::string& Component::tag() const {
+    return _gameObject->tag;
+}
+bool Component::CompareTag(const std::string& t) const {
+    return _gameObject->tag == t;
+}
 
 bool Component::isActiveAndEnabled() const {
     return IsAlive() && _enabled && _gameObject && _gameObject->activeInHierarchy();
@@ -19,8 +27,10 @@ void Component::SetEnabled(bool on) {
     _enabled = on;
     if (!IsAlive() || !_gameObject->activeInHierarchy()) return;
     World& w = world();
-    if (on) w.EnableComponent(this);
-    else w.DisableComponent(this);
+    if (on)
+        w.EnableComponent(this);
+    else
+        w.DisableComponent(this);
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {

@@ -26,7 +26,8 @@ void CopyValue(const TypeInfo& type, void* dst, const void* src, const ObjectRem
 
 // Copies the listed fields of a record; other members keep what the constructor gave them.
 inline void CopyFields(const TypeInfo& record, void* dst, const void* src, const ObjectRemap* remap) {
-    for (const FieldInfo& f : record.fields) CopyValue(f.type(), f.address(dst), f.Address(src), remap);
+    for (const FieldInfo& f : record.fields)
+        CopyValue(f.type(), f.address(dst), f.Address(src), remap);
 }
 
 // Copies one value. Records held by pointer are copied deeply (as their dynamic type), assets
@@ -44,7 +45,8 @@ inline void CopyValue(const TypeInfo& type, void* dst, const void* src, const Ob
                 return;
             }
             type.resize(dst, n);
-            for (size_t i = 0; i < n; ++i) CopyValue(e, type.at(dst, i), type.at(const_cast<void*>(src), i), remap);
+            for (size_t i = 0; i < n; ++i)
+                CopyValue(e, type.at(dst, i), type.at(const_cast<void*>(src), i), remap);
             return;
         }
         case TypeKind::Array: {
@@ -75,11 +77,14 @@ inline void CopyValue(const TypeInfo& type, void* dst, const void* src, const Ob
             }
             if (!from.type) {
                 // An unregistered dynamic type cannot be copied deeply; a shared pointer is shared.
-                if (type.assign) type.assign(dst, src);
-                else type.reset(dst);
+                if (type.assign)
+                    type.assign(dst, src);
+                else
+                    type.reset(dst);
                 return;
             }
-            HeldObject to = type.make(dst, from.type == &type.pointee() ? std::string_view{} : from.type->name);
+            HeldObject to =
+                type.make(dst, from.type == &type.pointee() ? std::string_view{} : from.type->name);
             if (to.object) CopyFields(*to.type, to.object, from.object, remap);
             return;
         }
@@ -152,7 +157,8 @@ public:
         TransformType t;
         t.name = std::string(name);
         t.fileKey = t.name;
-        if (!t.fileKey.empty() && t.fileKey[0] >= 'A' && t.fileKey[0] <= 'Z') t.fileKey[0] = char(t.fileKey[0] - 'A' + 'a');
+        if (!t.fileKey.empty() && t.fileKey[0] >= 'A' && t.fileKey[0] <= 'Z')
+            t.fileKey[0] = char(t.fileKey[0] - 'A' + 'a');
         t.type = std::type_index(typeid(T));
         t.create = [] { return std::make_unique<T>(); };
         if constexpr (RecordType<T>) {

@@ -34,8 +34,12 @@ std::string Shortest(T v) {
 }
 }  // namespace
 
-std::string FormatFloat(float v) { return Shortest(v); }
-std::string FormatDouble(double v) { return Shortest(v); }
+std::string FormatFloat(float v) {
+    return Shortest(v);
+}
+std::string FormatDouble(double v) {
+    return Shortest(v);
+}
 
 std::string FormatFixed(double v, int decimals) {
     char buf[64];

@@ -14,8 +14,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* p) : _id(p ? p->Id() : ObjectId{}), _ptr(p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& o) : _id(o.Id()), _ptr(o.Raw()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o) : _id(o.Id()), _ptr(o.Raw()) {}
 
     // The object, or nullptr once it is destroyed.
     T* Get() const { return _ptr && ObjectTable::IsAlive(_id) ? _ptr : nullptr; }

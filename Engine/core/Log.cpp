@@ -9,9 +9,12 @@ namespace engine {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "I";
-        case LogLevel::Warning: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
@@ -21,7 +24,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (echoToConsole) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), rec.message.c_str());
     // A sink may add or remove sinks; walk a copy.
     auto sinks = _sinks;
-    for (auto& e : sinks) e.sink(rec);
+    for (auto& e : sinks)
+        e.sink(rec);
 }
 
 int Log::AddSink(Sink sink) {
@@ -46,9 +50,15 @@ void WriteCurrent(LogLevel level, std::string_view message) {
 }  // namespace
 
 namespace Debug {
-void Log(std::string_view message) { WriteCurrent(LogLevel::Info, message); }
-void LogWarning(std::string_view message) { WriteCurrent(LogLevel::Warning, message); }
-void LogError(std::string_view message) { WriteCurrent(LogLevel::Error, message); }
+void Log(std::string_view message) {
+    WriteCurrent(LogLevel::Info, message);
+}
+void LogWarning(std::string_view message) {
+    WriteCurrent(LogLevel::Warning, message);
+}
+void LogError(std::string_view message) {
+    WriteCurrent(LogLevel::Error, message);
+}
 }  // namespace Debug
 
 }  // namespace engine

@@ -91,7 +91,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k][row] * o.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                s += m[k][row] * o.m[c][k];
             r.m[c][row] = s;
         }
     return r;
@@ -148,7 +149,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
     Matrix4x4 r;
     if (std::fabs(det) < 1e-20f) return r;
     float* o = &r.m[0][0];
-    for (int i = 0; i < 16; ++i) o[i] = inv[i] / det;
+    for (int i = 0; i < 16; ++i)
+        o[i] = inv[i] / det;
     return r;
 }
 

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-Object::~Object() { ObjectTable::Unregister(_id); }
+Object::~Object() {
+    ObjectTable::Unregister(_id);
+}
 
 }  // namespace engine

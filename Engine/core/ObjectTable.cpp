@@ -5,7 +5,9 @@
 namespace engine::ObjectTable {
 
 namespace {
-detail::Table& Get() { return detail::table; }
+detail::Table& Get() {
+    return detail::table;
+}
 }  // namespace
 
 ObjectId Register(Object* object) {
@@ -33,8 +35,12 @@ void Unregister(ObjectId id) {
     --t.live;
 }
 
-Object* Resolve(ObjectId id) { return IsAlive(id) ? Get().slots[id.index].object : nullptr; }
+Object* Resolve(ObjectId id) {
+    return IsAlive(id) ? Get().slots[id.index].object : nullptr;
+}
 
-size_t LiveCount() { return Get().live; }
+size_t LiveCount() {
+    return Get().live;
+}
 
 }  // namespace engine::ObjectTable

@@ -11,11 +11,14 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomSource::Seed(uint64_t seed) {
-    for (auto& s : _s) s = SplitMix(seed);
+    for (auto& s : _s)
+        s = SplitMix(seed);
 }
 
 // xoshiro256** step.
@@ -37,7 +40,8 @@ int RandomSource::Range(int minInclusive, int maxExclusive) {
     // Rejection keeps the distribution exactly uniform.
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t r;
-    do r = NextU64();
+    do
+        r = NextU64();
     while (r >= limit);
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
@@ -60,10 +64,18 @@ RandomSource& Current() {
 }  // namespace
 
 namespace Random {
-int Range(int minInclusive, int maxExclusive) { return Current().Range(minInclusive, maxExclusive); }
-float Range(float minInclusive, float maxInclusive) { return Current().Range(minInclusive, maxInclusive); }
-float Value() { return Current().Value(); }
-void InitState(uint64_t seed) { Current().Seed(seed); }
+int Range(int minInclusive, int maxExclusive) {
+    return Current().Range(minInclusive, maxExclusive);
+}
+float Range(float minInclusive, float maxInclusive) {
+    return Current().Range(minInclusive, maxInclusive);
+}
+float Value() {
+    return Current().Value();
+}
+void InitState(uint64_t seed) {
+    Current().Seed(seed);
+}
 }  // namespace Random
 
 }  // namespace engine

@@ -49,10 +49,14 @@ constexpr FieldDesc<C, M> Field(std::string_view name, M C::*member) {
 }
 
 template <class T>
-concept Reflectable = requires { T::Fields(); };
+concept Reflectable = requires {
+    T::Fields();
+};
 
 template <class T>
-concept NamedType = requires { T::kTypeName; };
+concept NamedType = requires {
+    T::kTypeName;
+};
 
 // The type's own name, as written by its kTypeName.
 template <NamedType T>
@@ -124,28 +128,52 @@ template <>
 struct ExternalFields<Color> {
     static constexpr std::string_view kTypeName = "Color";
     static constexpr auto Fields() {
-        return std::tuple{Field("r", &Color::r), Field("g", &Color::g), Field("b", &Color::b), Field("a", &Color::a)};
+        return std::tuple{Field("r", &Color::r), Field("g", &Color::g), Field("b", &Color::b),
+                          Field("a", &Color::a)};
     }
 };
 
 template <class T>
-concept HasExternalFields = requires { ExternalFields<T>::Fields(); };
+concept HasExternalFields = requires {
+    ExternalFields<T>::Fields();
+};
 template <class T>
 concept RecordType = Reflectable<T> || HasExternalFields<T>;
 
 // Serialisation hooks a record may define; the JSON walker calls them around each record.
 template <class T>
-concept HasBeforeSerialize = requires(T& t) { t.OnBeforeSerialize(); };
+concept HasBeforeSerialize = requires(T& t) {
+    t.OnBeforeSerialize();
+};
 template <class T>
-concept HasAfterDeserialize = requires(T& t) { t.OnAfterDeserialize(); };
+concept HasAfterDeserialize = requires(T& t) {
+    t.OnAfterDeserialize();
+};
 
 template <class T>
 constexpr auto FieldsOf() {
-    if constexpr (Reflectable<T>) return T::Fields();
-    else return ExternalFields<T>::Fields();
+    if constexpr (Reflectable<T>)
+        return T::Fields();
+    else
+        return ExternalFields<T>::Fields();
 }
 
-enum class TypeKind { Bool, Int, Float, String, Enum, Record, List, Array, Set, Map, Pointer, Handle, Asset, Opaque };
+enum class TypeKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Record,
+    List,
+    Array,
+    Set,
+    Map,
+    Pointer,
+    Handle,
+    Asset,
+    Opaque
+};
 
 struct TypeInfo;
 using TypeRef = const TypeInfo& (*)();
@@ -196,10 +224,10 @@ struct TypeInfo {
     size_t (*count)(const void*) = nullptr;
     void (*forEach)(const void*, void* context, Visit visit) = nullptr;  // key is null but for maps
     void (*clear)(void*) = nullptr;
-    void (*resize)(void*, size_t) = nullptr;                // List
-    void* (*at)(void*, size_t) = nullptr;                   // List, Array
-    void (*insert)(void*, const void* element) = nullptr;   // Set
-    void* (*emplace)(void*, const void* key) = nullptr;     // Map: the value under key, made when absent
+    void (*resize)(void*, size_t) = nullptr;               // List
+    void* (*at)(void*, size_t) = nullptr;                  // List, Array
+    void (*insert)(void*, const void* element) = nullptr;  // Set
+    void* (*emplace)(void*, const void* key) = nullptr;    // Map: the value under key, made when absent
 
     // Pointer: `pointee` is the declared record type.
     TypeRef pointee = nullptr;
@@ -213,9 +241,9 @@ struct TypeInfo {
 
     // Handle: `target` is T of Handle<T>.
     std::type_index target = typeid(void);
-    Object* (*getObject)(const void*) = nullptr;   // the live object, or null
-    bool (*setObject)(void*, Object*) = nullptr;   // false when the object is not a T
-    Object* (*castObject)(Object*) = nullptr;      // the object when it is a T, else null
+    Object* (*getObject)(const void*) = nullptr;  // the live object, or null
+    bool (*setObject)(void*, Object*) = nullptr;  // false when the object is not a T
+    Object* (*castObject)(Object*) = nullptr;     // the object when it is a T, else null
 
     // Asset: `assetType` is A of shared_ptr<A>.
     std::type_index assetType = typeid(void);
@@ -265,9 +293,10 @@ void RegisterDerivedType() {
     static_assert(RecordType<Derived> && NamedType<Derived>, "a derived record needs Fields() and kTypeName");
     static_assert(std::is_default_constructible_v<Derived>, "a derived record needs a default constructor");
     if (DerivedTypes<Base>::ByType(typeid(Derived))) return;
-    DerivedTypes<Base>::All().push_back({Derived::kTypeName, std::type_index(typeid(Derived)), &TypeOf<Derived>,
-                                         []() -> std::unique_ptr<Base> { return std::make_unique<Derived>(); },
-                                         [](Base* b) -> void* { return static_cast<Derived*>(b); }});
+    DerivedTypes<Base>::All().push_back(
+        {Derived::kTypeName, std::type_index(typeid(Derived)), &TypeOf<Derived>,
+         []() -> std::unique_ptr<Base> { return std::make_unique<Derived>(); },
+         [](Base* b) -> void* { return static_cast<Derived*>(b); }});
 }
 
 namespace detail {
@@ -341,30 +370,43 @@ struct IsHandle<Handle<X>> : std::true_type {
 };
 
 template <class K>
-constexpr bool kMapKey = std::is_same_v<K, std::string> || (std::is_integral_v<K> && !std::is_same_v<K, bool>);
+constexpr bool kMapKey = std::is_same_v<K, std::string> ||
+                         (std::is_integral_v<K> && !std::is_same_v<K, bool>);
 
 template <class T>
 constexpr std::string_view IntName() {
-    if constexpr (std::is_same_v<T, char>) return "Char";
-    else if constexpr (sizeof(T) == 1) return std::is_signed_v<T> ? "SByte" : "Byte";
-    else if constexpr (sizeof(T) == 2) return std::is_signed_v<T> ? "Int16" : "UInt16";
-    else if constexpr (sizeof(T) == 4) return std::is_signed_v<T> ? "Int32" : "UInt32";
-    else return std::is_signed_v<T> ? "Int64" : "UInt64";
+    if constexpr (std::is_same_v<T, char>)
+        return "Char";
+    else if constexpr (sizeof(T) == 1)
+        return std::is_signed_v<T> ? "SByte" : "Byte";
+    else if constexpr (sizeof(T) == 2)
+        return std::is_signed_v<T> ? "Int16" : "UInt16";
+    else if constexpr (sizeof(T) == 4)
+        return std::is_signed_v<T> ? "Int32" : "UInt32";
+    else
+        return std::is_signed_v<T> ? "Int64" : "UInt64";
 }
 
 template <class T>
 constexpr std::string_view RecordName() {
-    if constexpr (NamedType<T>) return T::kTypeName;
-    else if constexpr (requires { ExternalFields<T>::kTypeName; }) return ExternalFields<T>::kTypeName;
-    else return {};
+    if constexpr (NamedType<T>)
+        return T::kTypeName;
+    else if constexpr (requires { ExternalFields<T>::kTypeName; })
+        return ExternalFields<T>::kTypeName;
+    else
+        return {};
 }
 
 template <class X>
 constexpr std::string_view ObjectTypeName() {
-    if constexpr (std::is_same_v<X, GameObject>) return "GameObject";
-    else if constexpr (std::is_same_v<X, Transform>) return "Transform";
-    else if constexpr (NamedType<X>) return X::kTypeName;
-    else return "Object";
+    if constexpr (std::is_same_v<X, GameObject>)
+        return "GameObject";
+    else if constexpr (std::is_same_v<X, Transform>)
+        return "Transform";
+    else if constexpr (NamedType<X>)
+        return X::kTypeName;
+    else
+        return "Object";
 }
 
 template <class T, size_t I>
@@ -398,7 +440,8 @@ bool FitsInt(int64_t v) {
 
 template <class T>
 void SetLifetime(TypeInfo& t) {
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> && !std::is_base_of_v<Object, T>) {
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
+                  !std::is_base_of_v<Object, T>) {
         t.create = []() -> void* { return new T(); };
         t.destroy = [](void* p) { delete static_cast<T*>(p); };
     }
@@ -415,11 +458,14 @@ TypeInfo Describe() {
         t.kind = TypeKind::Bool;
         t.name = "Boolean";
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                              std::type_identity<T>>::type;
         t.kind = std::is_enum_v<T> ? TypeKind::Enum : TypeKind::Int;
         t.name = std::is_enum_v<T> ? std::string_view("Enum") : IntName<U>();
         t.isUnsigned = std::is_unsigned_v<U>;
-        t.getInt = [](const void* p) { return static_cast<int64_t>(static_cast<U>(*static_cast<const T*>(p))); };
+        t.getInt = [](const void* p) {
+            return static_cast<int64_t>(static_cast<U>(*static_cast<const T*>(p)));
+        };
         t.setInt = [](void* p, int64_t v) {
             if (!FitsInt<U>(v)) return false;
             *static_cast<T*>(p) = static_cast<T>(static_cast<U>(v));
@@ -442,9 +488,12 @@ TypeInfo Describe() {
         t.kind = TypeKind::Record;
         t.name = RecordName<T>();
         if (t.name.empty()) t.name = typeid(T).name();
-        AddFields<T>(t, std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(FieldsOf<T>())>>>{});
-        if constexpr (HasBeforeSerialize<T>) t.beforeSerialize = [](void* p) { static_cast<T*>(p)->OnBeforeSerialize(); };
-        if constexpr (HasAfterDeserialize<T>) t.afterDeserialize = [](void* p) { static_cast<T*>(p)->OnAfterDeserialize(); };
+        AddFields<T>(
+            t, std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(FieldsOf<T>())>>>{});
+        if constexpr (HasBeforeSerialize<T>)
+            t.beforeSerialize = [](void* p) { static_cast<T*>(p)->OnBeforeSerialize(); };
+        if constexpr (HasAfterDeserialize<T>)
+            t.afterDeserialize = [](void* p) { static_cast<T*>(p)->OnAfterDeserialize(); };
     } else if constexpr (IsVector<T>::value && !std::is_same_v<typename IsVector<T>::Element, bool>) {
         using E = typename IsVector<T>::Element;
         t.kind = TypeKind::List;
@@ -452,10 +501,12 @@ TypeInfo Describe() {
         t.element = &TypeOf<E>;
         t.count = [](const void* p) { return static_cast<const T*>(p)->size(); };
         t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
-            for (const E& e : *static_cast<const T*>(p)) visit(ctx, nullptr, &e);
+            for (const E& e : *static_cast<const T*>(p))
+                visit(ctx, nullptr, &e);
         };
         t.clear = [](void* p) { static_cast<T*>(p)->clear(); };
-        if constexpr (std::is_default_constructible_v<E>) t.resize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
+        if constexpr (std::is_default_constructible_v<E>)
+            t.resize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
         t.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
     } else if constexpr (IsStdArray<T>::value) {
         using E = typename IsStdArray<T>::Element;
@@ -465,7 +516,8 @@ TypeInfo Describe() {
         t.fixedCount = IsStdArray<T>::kCount;
         t.count = [](const void*) { return IsStdArray<T>::kCount; };
         t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
-            for (const E& e : *static_cast<const T*>(p)) visit(ctx, nullptr, &e);
+            for (const E& e : *static_cast<const T*>(p))
+                visit(ctx, nullptr, &e);
         };
         t.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
     } else if constexpr (IsSet<T>::value) {
@@ -475,7 +527,8 @@ TypeInfo Describe() {
         t.element = &TypeOf<E>;
         t.count = [](const void* p) { return static_cast<const T*>(p)->size(); };
         t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
-            for (const E& e : *static_cast<const T*>(p)) visit(ctx, nullptr, &e);
+            for (const E& e : *static_cast<const T*>(p))
+                visit(ctx, nullptr, &e);
         };
         t.clear = [](void* p) { static_cast<T*>(p)->clear(); };
         t.insert = [](void* p, const void* e) { static_cast<T*>(p)->insert(*static_cast<const E*>(e)); };
@@ -488,11 +541,15 @@ TypeInfo Describe() {
         t.element = &TypeOf<V>;
         t.count = [](const void* p) { return static_cast<const T*>(p)->size(); };
         t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
-            for (const auto& [k, v] : *static_cast<const T*>(p)) visit(ctx, &k, &v);
+            for (const auto& [k, v] : *static_cast<const T*>(p))
+                visit(ctx, &k, &v);
         };
         t.clear = [](void* p) { static_cast<T*>(p)->clear(); };
-        t.emplace = [](void* p, const void* k) -> void* { return &(*static_cast<T*>(p))[*static_cast<const K*>(k)]; };
-    } else if constexpr (IsSmartPtr<T>::value && RecordType<std::remove_cv_t<typename IsSmartPtr<T>::Pointee>> &&
+        t.emplace = [](void* p, const void* k) -> void* {
+            return &(*static_cast<T*>(p))[*static_cast<const K*>(k)];
+        };
+    } else if constexpr (IsSmartPtr<T>::value &&
+                         RecordType<std::remove_cv_t<typename IsSmartPtr<T>::Pointee>> &&
                          !std::is_const_v<typename IsSmartPtr<T>::Pointee>) {
         using X = typename IsSmartPtr<T>::Pointee;
         t.kind = TypeKind::Pointer;
@@ -536,17 +593,22 @@ TypeInfo Describe() {
         t.heldRawName = [](const void* p) -> const char* {
             X* x = static_cast<const T*>(p)->get();
             if (!x) return "";
-            if constexpr (std::is_polymorphic_v<X>) return typeid(*x).name();
-            else return typeid(X).name();
+            if constexpr (std::is_polymorphic_v<X>)
+                return typeid(*x).name();
+            else
+                return typeid(X).name();
         };
-    } else if constexpr (IsSmartPtr<T>::value && IsSmartPtr<T>::kShared && std::is_class_v<typename IsSmartPtr<T>::Pointee> &&
+    } else if constexpr (IsSmartPtr<T>::value && IsSmartPtr<T>::kShared &&
+                         std::is_class_v<typename IsSmartPtr<T>::Pointee> &&
                          !std::is_const_v<typename IsSmartPtr<T>::Pointee>) {
         using A = typename IsSmartPtr<T>::Pointee;
         t.kind = TypeKind::Asset;
         t.name = RecordName<A>().empty() ? std::string_view("Asset") : RecordName<A>();
         t.assetType = std::type_index(typeid(A));
         t.getAsset = [](const void* p) -> std::shared_ptr<void> { return *static_cast<const T*>(p); };
-        t.setAsset = [](void* p, std::shared_ptr<void> a) { *static_cast<T*>(p) = std::static_pointer_cast<A>(std::move(a)); };
+        t.setAsset = [](void* p, std::shared_ptr<void> a) {
+            *static_cast<T*>(p) = std::static_pointer_cast<A>(std::move(a));
+        };
     } else if constexpr (IsHandle<T>::value) {
         using X = typename IsHandle<T>::Target;
         t.kind = TypeKind::Handle;

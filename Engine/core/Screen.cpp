@@ -11,8 +11,14 @@ ScreenInfo Info() {
 }
 }  // namespace
 
-int width() { return Info().width; }
-int height() { return Info().height; }
-float dpi() { return Info().dpi; }
+int width() {
+    return Info().width;
+}
+int height() {
+    return Info().height;
+}
+float dpi() {
+    return Info().dpi;
+}
 
 }  // namespace engine::Screen

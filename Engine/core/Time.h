@@ -5,8 +5,8 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;               // scaled game time
-    double deltaTime = 0;          // scaled length of the last frame
+    double time = 0;       // scaled game time
+    double deltaTime = 0;  // scaled length of the last frame
     double unscaledTime = 0;
     double unscaledDeltaTime = 0;
     double timeScale = 1;

@@ -10,15 +10,20 @@ constexpr double kStepEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 50;
 }  // namespace
 
-World* World::Current() { return g_current; }
-void World::SetCurrent(World* world) { g_current = world; }
+World* World::Current() {
+    return g_current;
+}
+void World::SetCurrent(World* world) {
+    g_current = world;
+}
 
 World::World() = default;
 
 World::~World() {
     _tearingDown = true;
     // Singletons first (they may hold handles), then routine frames, then objects, then services.
-    while (!_singletons.empty()) _singletons.pop_back();
+    while (!_singletons.empty())
+        _singletons.pop_back();
     _routines.StopAll(nullptr);
     _pendingStart.clear();
     _components.clear();
@@ -27,7 +32,8 @@ World::~World() {
     _objects.clear();
     _graveyard.clear();
     _componentGraveyard.clear();
-    while (!_services.empty()) _services.pop_back();
+    while (!_services.empty())
+        _services.pop_back();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -93,8 +99,10 @@ void World::UpdateHierarchyActive(GameObject* go) {
     if (active == go->_activeInHierarchy) return;
     go->_activeInHierarchy = active;
     ++_structureVersion;
-    if (active) Activate(go);
-    else Deactivate(go);
+    if (active)
+        Activate(go);
+    else
+        Deactivate(go);
 }
 
 void World::Activate(GameObject* go) {
@@ -109,7 +117,8 @@ void World::Activate(GameObject* go) {
         if (!go->IsAlive() || !go->_activeInHierarchy) return;
     }
     auto children = go->_transform->children();
-    for (Transform* child : children) UpdateHierarchyActive(child->gameObject());
+    for (Transform* child : children)
+        UpdateHierarchyActive(child->gameObject());
 }
 
 void World::Deactivate(GameObject* go) {
@@ -121,7 +130,8 @@ void World::Deactivate(GameObject* go) {
         _routines.StopAll(c);
     }
     auto children = go->_transform->children();
-    for (Transform* child : children) UpdateHierarchyActive(child->gameObject());
+    for (Transform* child : children)
+        UpdateHierarchyActive(child->gameObject());
 }
 
 void World::Destroy(Object* object, float delay) {
@@ -131,9 +141,12 @@ void World::Destroy(Object* object, float delay) {
 
 void World::DestroyImmediate(Object* object) {
     if (!object || !object->IsAlive()) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyObjectNow(go);
-    else if (auto* t = dynamic_cast<Transform*>(object)) DestroyObjectNow(t->gameObject());
-    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponentNow(c);
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        DestroyObjectNow(go);
+    else if (auto* t = dynamic_cast<Transform*>(object))
+        DestroyObjectNow(t->gameObject());
+    else if (auto* c = dynamic_cast<Component*>(object))
+        DestroyComponentNow(c);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -142,23 +155,27 @@ void World::DontDestroyOnLoad(GameObject* go) {
     Transform* root = go->_transform->root();
     std::vector<GameObject*> subtree;
     CollectSubtree(root->gameObject(), subtree);
-    for (GameObject* g : subtree) g->_scene = GameObject::kPersistentScene;
+    for (GameObject* g : subtree)
+        g->_scene = GameObject::kPersistentScene;
 }
 
 void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* child : go->_transform->children()) CollectSubtree(child->gameObject(), out);
+    for (Transform* child : go->_transform->children())
+        CollectSubtree(child->gameObject(), out);
 }
 
 void World::DestroyObjectNow(GameObject* go) {
     if (!go->IsAlive() || go->_destroying) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
-    for (GameObject* g : subtree) g->_destroying = true;
+    for (GameObject* g : subtree)
+        g->_destroying = true;
     ++_hookDepth;
     // Disabled hooks for the whole subtree first, then destroyed hooks.
     for (GameObject* g : subtree)
-        for (size_t i = 0; i < g->_components.size(); ++i) DisableComponent(g->_components[i].get());
+        for (size_t i = 0; i < g->_components.size(); ++i)
+            DisableComponent(g->_components[i].get());
     for (GameObject* g : subtree)
         for (size_t i = 0; i < g->_components.size(); ++i) {
             Component* c = g->_components[i].get();
@@ -239,21 +256,26 @@ void World::Tick(double unscaledDelta) {
         ++steps;
         t.inFixedStep = true;
         RunFixedUpdates();
-        for (size_t i = 0; i < _services.size(); ++i) _services[i].service->OnFixedStep(*this);
+        for (size_t i = 0; i < _services.size(); ++i)
+            _services[i].service->OnFixedStep(*this);
         _routines.StepFixed();
         t.inFixedStep = false;
     }
     if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator = 0;
 
     RunStarts();
-    for (size_t i = 0; i < _services.size(); ++i) _services[i].service->OnPreUpdate(*this);
+    for (size_t i = 0; i < _services.size(); ++i)
+        _services[i].service->OnPreUpdate(*this);
     RunUpdates();
     _routines.StepFrame();
-    for (size_t i = 0; i < _services.size(); ++i) _services[i].service->OnLateUpdate(*this);
-    for (size_t i = 0; i < _services.size(); ++i) _services[i].service->OnRender(*this);
+    for (size_t i = 0; i < _services.size(); ++i)
+        _services[i].service->OnLateUpdate(*this);
+    for (size_t i = 0; i < _services.size(); ++i)
+        _services[i].service->OnRender(*this);
     EndOfFrameDestroy();
     ProcessSceneLoad();
-    for (size_t i = 0; i < _services.size(); ++i) _services[i].service->OnEndFrame(*this);
+    for (size_t i = 0; i < _services.size(); ++i)
+        _services[i].service->OnEndFrame(*this);
     FreeDestroyed();
 }
 
@@ -295,15 +317,19 @@ void RunListed(std::vector<Component*>& list, Skip skip, Call call) {
 }  // namespace
 
 void World::RunUpdates() {
-    RunListed(_updateList, [](Component* c) { return c->_noUpdate; }, [this](Component* c) {
-        if (c->_started && c->_enableCalled) RunHook(c, [](Component* x) { x->Update(); });
-    });
+    RunListed(
+        _updateList, [](Component* c) { return c->_noUpdate; },
+        [this](Component* c) {
+            if (c->_started && c->_enableCalled) RunHook(c, [](Component* x) { x->Update(); });
+        });
 }
 
 void World::RunFixedUpdates() {
-    RunListed(_fixedList, [](Component* c) { return c->_noFixedUpdate; }, [this](Component* c) {
-        if (c->_started && c->_enableCalled) RunHook(c, [](Component* x) { x->FixedUpdate(); });
-    });
+    RunListed(
+        _fixedList, [](Component* c) { return c->_noFixedUpdate; },
+        [this](Component* c) {
+            if (c->_started && c->_enableCalled) RunHook(c, [](Component* x) { x->FixedUpdate(); });
+        });
 }
 
 void World::EndOfFrameDestroy() {
@@ -311,7 +337,8 @@ void World::EndOfFrameDestroy() {
     for (int round = 0; round < 16 && !_pendingDestroy.empty(); ++round) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& p : _pendingDestroy) (p.at <= _time.time + kStepEpsilon ? due : later).push_back(p);
+        for (auto& p : _pendingDestroy)
+            (p.at <= _time.time + kStepEpsilon ? due : later).push_back(p);
         _pendingDestroy = std::move(later);
         if (due.empty()) break;
         for (auto& p : due)
@@ -349,7 +376,8 @@ void World::UnloadScene() {
     ForEachObject(true, [&](GameObject* g) {
         if (g->_scene == GameObject::kActiveScene && !g->_transform->parent()) roots.push_back(g);
     });
-    for (GameObject* g : roots) DestroyObjectNow(g);
+    for (GameObject* g : roots)
+        DestroyObjectNow(g);
     EndOfFrameDestroy();
 }
 

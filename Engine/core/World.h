@@ -2,8 +2,8 @@
 // One running game: its objects and scenes, clocks, log, random source, routines, engine
 // services and the game's singletons. The host makes one world and ticks it once a frame.
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -38,14 +38,17 @@ public:
     // ---- objects ----
     template <class TTransform = Transform>
     GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr) {
-        return CreateObject(std::move(name), parent, std::make_unique<TTransform>(), GameObject::kActiveScene);
+        return CreateObject(std::move(name), parent, std::make_unique<TTransform>(),
+                            GameObject::kActiveScene);
     }
     // An object of a template: never updated, never found; its components' hooks never run.
     template <class TTransform = Transform>
     GameObject* CreateTemplateObject(std::string name, Transform* parent = nullptr) {
-        return CreateObject(std::move(name), parent, std::make_unique<TTransform>(), GameObject::kTemplateScene);
+        return CreateObject(std::move(name), parent, std::make_unique<TTransform>(),
+                            GameObject::kTemplateScene);
     }
-    GameObject* CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform, int scene);
+    GameObject* CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform,
+                             int scene);
 
     // Destroys at the end of the frame (or after `delay` seconds of scaled time).
     void Destroy(Object* object, float delay = 0);
@@ -69,7 +72,8 @@ public:
         ForEachObject(includeInactive, [&](GameObject* g) {
             if (found) return;
             for (auto& c : g->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive() && (includeInactive || t->enabled())) {
+                if (auto* t = dynamic_cast<T*>(c.get());
+                    t && t->IsAlive() && (includeInactive || t->enabled())) {
                     found = t;
                     return;
                 }
@@ -81,7 +85,8 @@ public:
         std::vector<T*> out;
         ForEachObject(includeInactive, [&](GameObject* g) {
             for (auto& c : g->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive() && (includeInactive || t->enabled()))
+                if (auto* t = dynamic_cast<T*>(c.get());
+                    t && t->IsAlive() && (includeInactive || t->enabled()))
                     out.push_back(t);
         });
         return out;
@@ -117,8 +122,10 @@ public:
     S& Get() {
         if (S* s = Find<S>()) return *s;
         std::unique_ptr<S> made;
-        if constexpr (std::is_constructible_v<S, World&>) made = std::make_unique<S>(*this);
-        else made = std::make_unique<S>();
+        if constexpr (std::is_constructible_v<S, World&>)
+            made = std::make_unique<S>(*this);
+        else
+            made = std::make_unique<S>();
         S* raw = made.get();
         _services.push_back({std::type_index(typeid(S)), std::move(made)});
         return *raw;

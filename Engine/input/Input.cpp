@@ -23,7 +23,9 @@ void InputState::BeginFrame() {
     _text.clear();
 }
 
-void InputState::OnPointerMove(Vector2 p) { _pointer = p; }
+void InputState::OnPointerMove(Vector2 p) {
+    _pointer = p;
+}
 
 void InputState::OnPointerButton(int button, bool down, Vector2 p) {
     _pointer = p;
@@ -45,11 +47,19 @@ void InputState::OnKey(std::string_view name, bool down) {
     }
 }
 
-void InputState::OnTextInput(std::string_view utf8) { _text += utf8; }
+void InputState::OnTextInput(std::string_view utf8) {
+    _text += utf8;
+}
 
-bool InputState::GetKey(std::string_view name) const { return _keysHeld.count(Lower(name)) > 0; }
-bool InputState::GetKeyDown(std::string_view name) const { return _keysDown.count(Lower(name)) > 0; }
-bool InputState::GetKeyUp(std::string_view name) const { return _keysUp.count(Lower(name)) > 0; }
+bool InputState::GetKey(std::string_view name) const {
+    return _keysHeld.count(Lower(name)) > 0;
+}
+bool InputState::GetKeyDown(std::string_view name) const {
+    return _keysDown.count(Lower(name)) > 0;
+}
+bool InputState::GetKeyUp(std::string_view name) const {
+    return _keysUp.count(Lower(name)) > 0;
+}
 
 namespace Input {
 namespace {
@@ -58,13 +68,27 @@ const InputState* State() {
     return w ? &w->Get<InputState>() : nullptr;
 }
 }  // namespace
-bool GetMouseButton(int b) { return State() && State()->GetMouseButton(b); }
-bool GetMouseButtonDown(int b) { return State() && State()->GetMouseButtonDown(b); }
-bool GetMouseButtonUp(int b) { return State() && State()->GetMouseButtonUp(b); }
-Vector3 mousePosition() { return State() ? Vector3(State()->mousePosition()) : Vector3{}; }
-bool GetKey(std::string_view n) { return State() && State()->GetKey(n); }
-bool GetKeyDown(std::string_view n) { return State() && State()->GetKeyDown(n); }
-bool GetKeyUp(std::string_view n) { return State() && State()->GetKeyUp(n); }
+bool GetMouseButton(int b) {
+    return State() && State()->GetMouseButton(b);
+}
+bool GetMouseButtonDown(int b) {
+    return State() && State()->GetMouseButtonDown(b);
+}
+bool GetMouseButtonUp(int b) {
+    return State() && State()->GetMouseButtonUp(b);
+}
+Vector3 mousePosition() {
+    return State() ? Vector3(State()->mousePosition()) : Vector3{};
+}
+bool GetKey(std::string_view n) {
+    return State() && State()->GetKey(n);
+}
+bool GetKeyDown(std::string_view n) {
+    return State() && State()->GetKeyDown(n);
+}
+bool GetKeyUp(std::string_view n) {
+    return State() && State()->GetKeyUp(n);
+}
 }  // namespace Input
 
 }  // namespace engine

@@ -20,6 +20,8 @@ std::string persistentDataPath() {
     return Folder().string();
 }
 
-void SetPersistentDataPath(const std::filesystem::path& path) { Folder() = path; }
+void SetPersistentDataPath(const std::filesystem::path& path) {
+    Folder() = path;
+}
 
 }  // namespace engine::Application

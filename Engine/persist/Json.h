@@ -33,7 +33,8 @@ std::string ToJson(T& value, bool pretty = true, std::string* error = nullptr) {
 // A const value is written from a copy, so that its hooks have something to change.
 template <class T>
 std::string ToJson(const T& value, bool pretty = true, std::string* error = nullptr) {
-    static_assert(std::is_copy_constructible_v<T>, "write a non-copyable value through a non-const reference");
+    static_assert(std::is_copy_constructible_v<T>,
+                  "write a non-copyable value through a non-const reference");
     T copy = value;
     return ToJson(copy, pretty, error);
 }
@@ -43,7 +44,8 @@ template <class T>
 JsonResult FromJsonOverwrite(std::string_view text, T& value) {
     Json json;
     JsonResult r;
-    if (!ParseJson(text, json, r.error) || !ReadJsonValue(TypeOf<T>(), &value, json, JsonReadOptions{}, r.error))
+    if (!ParseJson(text, json, r.error) ||
+        !ReadJsonValue(TypeOf<T>(), &value, json, JsonReadOptions{}, r.error))
         r.ok = false;
     return r;
 }

@@ -22,8 +22,10 @@ struct ErrorCollector final : nlohmann::json_sax<Json> {
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
         message = ex.what();
         // "[json.exception.parse_error.101] parse error at line 1, ..." → "line 1, ..."
-        if (auto at = message.find("parse error at "); at != std::string::npos) message = message.substr(at + 15);
-        else if (auto close = message.find("] "); close != std::string::npos) message = message.substr(close + 2);
+        if (auto at = message.find("parse error at "); at != std::string::npos)
+            message = message.substr(at + 15);
+        else if (auto close = message.find("] "); close != std::string::npos)
+            message = message.substr(close + 2);
         return false;
     }
 };
@@ -34,7 +36,8 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, bool allowC
     out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false, allowComments);
     if (!out.is_discarded()) return true;
     ErrorCollector collector;
-    Json::sax_parse(text.begin(), text.end(), &collector, nlohmann::detail::input_format_t::json, true, allowComments);
+    Json::sax_parse(text.begin(), text.end(), &collector, nlohmann::detail::input_format_t::json, true,
+                    allowComments);
     error = collector.message.empty() ? std::string("not valid JSON") : collector.message;
     out = Json();
     return false;
@@ -46,15 +49,23 @@ std::string DumpJson(const Json& json, bool pretty) {
 
 std::string JsonTypeName(const Json& json) {
     switch (json.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unsupported value";
     }
 }
 

@@ -30,7 +30,8 @@ public:
     explicit Reader(const JsonReadOptions& options) : _options(options) {}
 
     bool Value(const TypeInfo& t, void* v, const Json& j);
-    bool Fields(const TypeInfo& t, void* obj, const Json& j, std::initializer_list<std::string_view> reserved);
+    bool Fields(const TypeInfo& t, void* obj, const Json& j,
+                std::initializer_list<std::string_view> reserved);
 
     std::string Message() const {
         return _failPath.empty() ? _problem : "field '" + _failPath + "': " + _problem;
@@ -42,7 +43,9 @@ private:
         _failPath = _path;
         return false;
     }
-    bool Expected(const char* what, const Json& j) { return Fail(std::string("expected ") + what + ", got " + JsonTypeName(j)); }
+    bool Expected(const char* what, const Json& j) {
+        return Fail(std::string("expected ") + what + ", got " + JsonTypeName(j));
+    }
     bool Int(const TypeInfo& t, void* v, const Json& j);
     bool Float(const TypeInfo& t, void* v, const Json& j);
     bool Sequence(const TypeInfo& t, void* v, const Json& j);
@@ -59,7 +62,9 @@ private:
             if (!path.empty()) path += '.';
             path += field;
         }
-        Segment(std::string& p, size_t index) : path(p), size(p.size()) { path += "[" + std::to_string(index) + "]"; }
+        Segment(std::string& p, size_t index) : path(p), size(p.size()) {
+            path += "[" + std::to_string(index) + "]";
+        }
         Segment(std::string& p, std::string_view key, bool) : path(p), size(p.size()) {
             path += "[";
             path += key;
@@ -91,8 +96,12 @@ bool Reader::Value(const TypeInfo& t, void* v, const Json& j) {
             }
             break;
         case TypeKind::Int:
-        case TypeKind::Enum: ok = Int(t, v, j); break;
-        case TypeKind::Float: ok = Float(t, v, j); break;
+        case TypeKind::Enum:
+            ok = Int(t, v, j);
+            break;
+        case TypeKind::Float:
+            ok = Float(t, v, j);
+            break;
         case TypeKind::String:
             if (j.is_string()) {
                 *static_cast<std::string*>(v) = j.get_ref<const std::string&>();
@@ -101,15 +110,29 @@ bool Reader::Value(const TypeInfo& t, void* v, const Json& j) {
                 ok = Expected("a string", j);
             }
             break;
-        case TypeKind::Record: ok = j.is_object() ? Fields(t, v, j, {}) : Expected("an object", j); break;
+        case TypeKind::Record:
+            ok = j.is_object() ? Fields(t, v, j, {}) : Expected("an object", j);
+            break;
         case TypeKind::List:
         case TypeKind::Array:
-        case TypeKind::Set: ok = Sequence(t, v, j); break;
-        case TypeKind::Map: ok = Map(t, v, j); break;
-        case TypeKind::Pointer: ok = Pointer(t, v, j); break;
-        case TypeKind::Handle: ok = Handle(t, v, j); break;
-        case TypeKind::Asset: ok = Asset(t, v, j); break;
-        case TypeKind::Opaque: ok = Fail("a field of this type cannot be read from a file"); break;
+        case TypeKind::Set:
+            ok = Sequence(t, v, j);
+            break;
+        case TypeKind::Map:
+            ok = Map(t, v, j);
+            break;
+        case TypeKind::Pointer:
+            ok = Pointer(t, v, j);
+            break;
+        case TypeKind::Handle:
+            ok = Handle(t, v, j);
+            break;
+        case TypeKind::Asset:
+            ok = Asset(t, v, j);
+            break;
+        case TypeKind::Opaque:
+            ok = Fail("a field of this type cannot be read from a file");
+            break;
     }
     --_depth;
     return ok;
@@ -132,7 +155,8 @@ bool Reader::Int(const TypeInfo& t, void* v, const Json& j) {
     } else {
         return Expected("an integer", j);
     }
-    if (!t.setInt(v, value)) return Fail("value " + std::to_string(value) + " is out of range for " + std::string(t.name));
+    if (!t.setInt(v, value))
+        return Fail("value " + std::to_string(value) + " is out of range for " + std::string(t.name));
     return true;
 }
 
@@ -143,14 +167,19 @@ bool Reader::Float(const TypeInfo& t, void* v, const Json& j) {
     } else if (j.is_string()) {
         // Non-finite values have no JSON number; they are written as these strings.
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "NaN") value = std::numeric_limits<double>::quiet_NaN();
-        else if (s == "Infinity") value = std::numeric_limits<double>::infinity();
-        else if (s == "-Infinity") value = -std::numeric_limits<double>::infinity();
-        else return Expected("a number", j);
+        if (s == "NaN")
+            value = std::numeric_limits<double>::quiet_NaN();
+        else if (s == "Infinity")
+            value = std::numeric_limits<double>::infinity();
+        else if (s == "-Infinity")
+            value = -std::numeric_limits<double>::infinity();
+        else
+            return Expected("a number", j);
     } else {
         return Expected("a number", j);
     }
-    if (!t.setFloat(v, value)) return Fail("value " + DumpJson(j, false) + " is out of range for " + std::string(t.name));
+    if (!t.setFloat(v, value))
+        return Fail("value " + DumpJson(j, false) + " is out of range for " + std::string(t.name));
     return true;
 }
 
@@ -160,7 +189,8 @@ bool Reader::Sequence(const TypeInfo& t, void* v, const Json& j) {
     const size_t n = j.size();
     if (t.kind == TypeKind::Array) {
         if (n > t.fixedCount)
-            return Fail("expected at most " + std::to_string(t.fixedCount) + " elements, got " + std::to_string(n));
+            return Fail("expected at most " + std::to_string(t.fixedCount) + " elements, got " +
+                        std::to_string(n));
         for (size_t i = 0; i < n; ++i) {
             Segment s(_path, i);
             if (!Value(e, t.at(v, i), j[i])) return false;
@@ -202,8 +232,10 @@ bool Reader::Map(const TypeInfo& t, void* v, const Json& j) {
         } else {
             int64_t n = 0;
             auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
-            if (ec != std::errc() || end != name.data() + name.size()) return Fail("key '" + name + "' is not an integer");
-            if (!k.setInt(key.value, n)) return Fail("key " + name + " is out of range for " + std::string(k.name));
+            if (ec != std::errc() || end != name.data() + name.size())
+                return Fail("key '" + name + "' is not an integer");
+            if (!k.setInt(key.value, n))
+                return Fail("key " + name + " is out of range for " + std::string(k.name));
         }
         if (!Value(e, t.emplace(v, key.value), it.value())) return false;
     }
@@ -223,7 +255,8 @@ bool Reader::Pointer(const TypeInfo& t, void* v, const Json& j) {
     }
     HeldObject made = t.make(v, typeName);
     if (!made.object) {
-        if (typeName.empty()) return Fail("\"$type\" is needed: " + std::string(t.name) + " cannot be made itself");
+        if (typeName.empty())
+            return Fail("\"$type\" is needed: " + std::string(t.name) + " cannot be made itself");
         return Fail("unknown type '" + std::string(typeName) + "' for " + std::string(t.name));
     }
     return Fields(*made.type, made.object, j, {"$type"});
@@ -250,7 +283,8 @@ bool Reader::Asset(const TypeInfo& t, void* v, const Json& j) {
         t.setAsset(v, nullptr);
         return true;
     }
-    if (!j.is_object() || !j.contains("$asset")) return Expected("an asset reference ({\"$asset\": ...}) or null", j);
+    if (!j.is_object() || !j.contains("$asset"))
+        return Expected("an asset reference ({\"$asset\": ...}) or null", j);
     if (!_options.references) return Fail("asset references are only read from template and scene files");
     std::shared_ptr<void> asset;
     std::string error;
@@ -259,11 +293,13 @@ bool Reader::Asset(const TypeInfo& t, void* v, const Json& j) {
     return true;
 }
 
-bool Reader::Fields(const TypeInfo& t, void* obj, const Json& j, std::initializer_list<std::string_view> reserved) {
+bool Reader::Fields(const TypeInfo& t, void* obj, const Json& j,
+                    std::initializer_list<std::string_view> reserved) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         bool skip = false;
-        for (auto r : reserved) skip = skip || key == r;
+        for (auto r : reserved)
+            skip = skip || key == r;
         if (skip) continue;
         const FieldInfo* f = t.FindField(key);
         if (!f) {
@@ -300,12 +336,17 @@ public:
 
     Json Value(const TypeInfo& t, void* v) {
         switch (t.kind) {
-            case TypeKind::Bool: return *static_cast<bool*>(v);
+            case TypeKind::Bool:
+                return *static_cast<bool*>(v);
             case TypeKind::Int:
-            case TypeKind::Enum: return t.getInt(v);
-            case TypeKind::Float: return FloatJson(t, v);
-            case TypeKind::String: return *static_cast<std::string*>(v);
-            case TypeKind::Record: return Record(t, v, {});
+            case TypeKind::Enum:
+                return t.getInt(v);
+            case TypeKind::Float:
+                return FloatJson(t, v);
+            case TypeKind::String:
+                return *static_cast<std::string*>(v);
+            case TypeKind::Record:
+                return Record(t, v, {});
             case TypeKind::List:
             case TypeKind::Array:
             case TypeKind::Set: {
@@ -332,7 +373,7 @@ public:
                 t.forEach(v, &ctx, [](void* c, const void* key, const void* value) {
                     auto& x = *static_cast<Ctx*>(c);
                     std::string name = x.k->kind == TypeKind::String ? *static_cast<const std::string*>(key)
-                                                                      : std::to_string(x.k->getInt(key));
+                                                                     : std::to_string(x.k->getInt(key));
                     (*x.out)[name] = x.w->Value(*x.e, const_cast<void*>(value));
                 });
                 return out;
@@ -341,7 +382,8 @@ public:
                 HeldObject h = t.held(v);
                 if (!h.object) return nullptr;
                 if (!h.type) {
-                    Note("a " + std::string(t.name) + " of unregistered type '" + t.heldRawName(v) + "' was written as null");
+                    Note("a " + std::string(t.name) + " of unregistered type '" + t.heldRawName(v) +
+                         "' was written as null");
                     return nullptr;
                 }
                 // A record that holds itself, directly or further down, would never end.
@@ -362,7 +404,8 @@ public:
                 auto a = t.getAsset(v);
                 return a && _refs ? _refs->WriteAsset(t, a) : Json(nullptr);
             }
-            case TypeKind::Opaque: return nullptr;
+            case TypeKind::Opaque:
+                return nullptr;
         }
         return nullptr;
     }

@@ -21,7 +21,8 @@ bool RenameFile(const fs::path& from, const fs::path& to, std::string& error) {
     return !ec;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const RenameFunction& rename, std::string& error) {
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const RenameFunction& rename,
+                     std::string& error) {
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
@@ -66,7 +67,8 @@ std::optional<std::string> ReadAllText(const fs::path& path, std::string* error)
     std::string text;
     char buf[65536];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, got);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {

@@ -11,8 +11,8 @@
 namespace engine {
 
 // The rename step of an atomic write; replaceable so that tests can make it fail.
-using RenameFunction =
-    std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error)>;
+using RenameFunction = std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to,
+                                          std::string& error)>;
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
 
 // Writes `bytes` to `path` through a temporary file and `rename`; makes missing folders.

@@ -8,22 +8,41 @@ namespace engine::PlayerPrefs {
 
 PreferenceStore& Store() {
     static std::unique_ptr<PreferenceStore> store;  // the platform's store is process-wide
-    std::filesystem::path file = std::filesystem::path(Application::persistentDataPath()) / "PlayerPrefs.json";
+    std::filesystem::path file =
+        std::filesystem::path(Application::persistentDataPath()) / "PlayerPrefs.json";
     if (!store || store->file() != file) store = std::make_unique<PreferenceStore>(file);
     return *store;
 }
 
-void SetInt(const std::string& key, int32_t value) { Store().SetInt(key, value); }
-int32_t GetInt(const std::string& key, int32_t defaultValue) { return Store().GetInt(key, defaultValue); }
-void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-float GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
-void SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
+void SetInt(const std::string& key, int32_t value) {
+    Store().SetInt(key, value);
+}
+int32_t GetInt(const std::string& key, int32_t defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+void SetFloat(const std::string& key, float value) {
+    Store().SetFloat(key, value);
+}
+float GetFloat(const std::string& key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
+void SetString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+}
 std::string GetString(const std::string& key, const std::string& defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-bool HasKey(const std::string& key) { return Store().HasKey(key); }
-void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void DeleteAll() { Store().DeleteAll(); }
-bool Save() { return Store().Save(); }
+bool HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void DeleteAll() {
+    Store().DeleteAll();
+}
+bool Save() {
+    return Store().Save();
+}
 
 }  // namespace engine::PlayerPrefs

@@ -26,16 +26,22 @@ bool FloatFromJson(const Json& j, float& out) {
     }
     if (!j.is_string()) return false;
     const auto& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (s == "NaN")
+        out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity")
+        out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity")
+        out = -std::numeric_limits<float>::infinity();
+    else
+        return false;
     return true;
 }
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    Load();
+}
 
 void PreferenceStore::Load() {
     _values.clear();
@@ -90,9 +96,12 @@ bool PreferenceStore::Save() {
     if (!_dirty && PersistentFiles::Exists(_file)) return true;
     Json doc = {{"ints", Json::object()}, {"floats", Json::object()}, {"strings", Json::object()}};
     for (auto& [key, value] : _values) {
-        if (auto* i = std::get_if<int32_t>(&value)) doc["ints"][key] = *i;
-        else if (auto* f = std::get_if<float>(&value)) doc["floats"][key] = FloatToJson(*f);
-        else doc["strings"][key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<int32_t>(&value))
+            doc["ints"][key] = *i;
+        else if (auto* f = std::get_if<float>(&value))
+            doc["floats"][key] = FloatToJson(*f);
+        else
+            doc["strings"][key] = std::get<std::string>(value);
     }
     std::string error;
     if (!WriteFileAtomic(_file, DumpJson(doc), _rename, error)) {

@@ -44,7 +44,8 @@ private:
     template <class T>
     void Set(const std::string& key, T value) {
         auto it = _values.find(key);
-        if (it != _values.end() && std::holds_alternative<T>(it->second) && std::get<T>(it->second) == value) return;
+        if (it != _values.end() && std::holds_alternative<T>(it->second) && std::get<T>(it->second) == value)
+            return;
         _values[key] = std::move(value);
         _dirty = true;
     }

@@ -21,7 +21,7 @@ public:
 private:
     PointerRoutines _pointer;
     std::vector<class Rigidbody2D*> _bodies;  // the world's enabled bodies
-    uint64_t _bodiesVersion = 0;             // the world's structure version they were found at
+    uint64_t _bodiesVersion = 0;              // the world's structure version they were found at
 };
 
 }  // namespace engine

@@ -10,9 +10,9 @@ void LineRenderer::AppendQuads(const CameraProjection& projection, std::vector<D
     if (positions.size() < 2) return;
     const Color c = color * material().FindColor("_Color").value_or(Color::White());
     // Half the width in screen pixels: one world unit is height / (2 * orthographicSize) pixels.
-    const float pixelsPerUnit = projection.orthographicSize > 0
-                                    ? static_cast<float>(projection.height) / (2 * projection.orthographicSize)
-                                    : 100.0f;
+    const float pixelsPerUnit = projection.orthographicSize > 0 ? static_cast<float>(projection.height) /
+                                                                      (2 * projection.orthographicSize)
+                                                                : 100.0f;
     const float half = width * pixelsPerUnit * 0.5f;
     const float w = static_cast<float>(projection.width), h = static_cast<float>(projection.height);
     Vector3 a;

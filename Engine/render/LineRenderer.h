@@ -25,9 +25,9 @@ public:
     void AppendQuads(const CameraProjection& projection, std::vector<DrawQuad>& out) const override;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(Renderer::Fields(),
-                              std::tuple{Field("sprite", &LineRenderer::sprite), Field("color", &LineRenderer::color),
-                                         Field("width", &LineRenderer::width)});
+        return std::tuple_cat(Renderer::Fields(), std::tuple{Field("sprite", &LineRenderer::sprite),
+                                                             Field("color", &LineRenderer::color),
+                                                             Field("width", &LineRenderer::width)});
     }
 };
 

@@ -36,7 +36,8 @@ void RenderService::OnRender(World& world) {
         return a->creationIndex() < b->creationIndex();
     };
     // Sorting orders may change at any time; an unchanged order is only checked.
-    if (!std::is_sorted(_order.begin(), _order.end(), before)) std::sort(_order.begin(), _order.end(), before);
+    if (!std::is_sorted(_order.begin(), _order.end(), before))
+        std::sort(_order.begin(), _order.end(), before);
     const CameraProjection projection = camera->ProjectionFor(_drawList.width, _drawList.height);
     for (const Renderer* r : _order)
         r->AppendQuads(projection, _drawList.quads);

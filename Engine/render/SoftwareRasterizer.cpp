@@ -155,7 +155,8 @@ PixelImage SoftwareRasterizer::Render(const DrawList& list) const {
 }
 
 void SoftwareRasterizer::Render(const DrawList& list, PixelImage& target) const {
-    if (target.width != list.width || target.height != list.height) target = PixelImage(list.width, list.height);
+    if (target.width != list.width || target.height != list.height)
+        target = PixelImage(list.width, list.height);
     target.Fill(list.clearColor);
     for (const DrawQuad& q : list.quads)
         RasterizeQuad(q, target);

@@ -30,7 +30,9 @@ public:
         int64_t lastWakeFrame = -1;
         bool lastWakeScaled = true;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -83,7 +85,9 @@ bool RoutineIsRunning(uint64_t id);
 // Resumes in the next frame's routine step.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::NextFrame, 0, 0, {}}; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {RoutineWait::Kind::NextFrame, 0, 0, {}};
+    }
     void await_resume() const noexcept {}
 };
 
@@ -116,7 +120,9 @@ struct NextFixedStep {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return !predicate || predicate(); }
-    void await_suspend(Routine::Handle h) { h.promise().wait = {RoutineWait::Kind::Predicate, 0, 0, predicate}; }
+    void await_suspend(Routine::Handle h) {
+        h.promise().wait = {RoutineWait::Kind::Predicate, 0, 0, predicate};
+    }
     void await_resume() const noexcept {}
 };
 
@@ -126,7 +132,8 @@ struct WaitForRoutine {
     bool await_ready() const { return !detail::RoutineIsRunning(routine.id); }
     void await_suspend(Routine::Handle h) const {
         uint64_t id = routine.id;
-        h.promise().wait = {RoutineWait::Kind::Predicate, 0, 0, [id] { return !detail::RoutineIsRunning(id); }};
+        h.promise().wait = {RoutineWait::Kind::Predicate, 0, 0,
+                            [id] { return !detail::RoutineIsRunning(id); }};
     }
     void await_resume() const noexcept {}
 };

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Routine::promise_type::unhandled_exception() noexcept { std::terminate(); }
+void Routine::promise_type::unhandled_exception() noexcept {
+    std::terminate();
+}
 
 namespace detail {
 double ScaledNow() {
@@ -122,7 +124,8 @@ bool RoutineScheduler::IsRunning(uint64_t id) const {
 
 size_t RoutineScheduler::Count() const {
     size_t n = 0;
-    for (auto& e : _entries) n += e->stopped ? 0 : 1;
+    for (auto& e : _entries)
+        n += e->stopped ? 0 : 1;
     return n;
 }
 
@@ -132,12 +135,17 @@ bool RoutineScheduler::Ready(const Entry& e, bool fixedStep) const {
     if (fixedStep) return w.kind == RoutineWait::Kind::FixedStep && t.fixedStepCount > w.fixedStepAtWait;
     if (e.lastStepFrame == t.frameCount) return false;  // at most one step per frame
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::ScaledTime: return t.time + 1e-9 >= w.deadline;
-        case RoutineWait::Kind::UnscaledTime: return t.unscaledTime + 1e-9 >= w.deadline;
-        case RoutineWait::Kind::Predicate: return !w.predicate || w.predicate();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::ScaledTime:
+            return t.time + 1e-9 >= w.deadline;
+        case RoutineWait::Kind::UnscaledTime:
+            return t.unscaledTime + 1e-9 >= w.deadline;
+        case RoutineWait::Kind::Predicate:
+            return !w.predicate || w.predicate();
         case RoutineWait::Kind::FixedStep:
-        case RoutineWait::Kind::None: return false;
+        case RoutineWait::Kind::None:
+            return false;
     }
     return false;
 }

@@ -39,8 +39,10 @@ float PunchShape::Offset(float t) const {
     double n = keyframes;
     double x = double(t) * n * (n + 1);
     int k = std::clamp(static_cast<int>(std::ceil((std::sqrt(1 + 4 * x) - 1) / 2)), 1, keyframes);
-    while (k > 1 && t < KeyframeEnd(k - 1)) --k;
-    while (k < keyframes && t >= KeyframeEnd(k)) ++k;
+    while (k > 1 && t < KeyframeEnd(k - 1))
+        --k;
+    while (k < keyframes && t >= KeyframeEnd(k))
+        ++k;
     float start = KeyframeEnd(k - 1), end = KeyframeEnd(k);
     float u = end > start ? (t - start) / (end - start) : 1;
     float s = (1 - std::cos(kPi * u)) / 2;

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterTweenComponents(ComponentRegistry& registry) { registry.Register<AnimationPlayer>("AnimationPlayer"); }
+void RegisterTweenComponents(ComponentRegistry& registry) {
+    registry.Register<AnimationPlayer>("AnimationPlayer");
+}
 
 }  // namespace engine

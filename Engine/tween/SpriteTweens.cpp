@@ -21,7 +21,9 @@ struct MaterialAlpha {
     using Target = Renderer;
     using Value = float;
     static constexpr const char* kProperty = "_Color";
-    static float Get(const Renderer& r) { return r.material().FindColor(kProperty).value_or(Color::White()).a; }
+    static float Get(const Renderer& r) {
+        return r.material().FindColor(kProperty).value_or(Color::White()).a;
+    }
     static void Set(Renderer& r, float a) {
         Color c = r.material().FindColor(kProperty).value_or(Color::White());
         c.a = a;

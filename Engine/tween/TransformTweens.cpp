@@ -114,12 +114,18 @@ namespace Tweens {
 Tween MoveTo(Transform* t, Vector3 position, float duration) {
     return MakePropertyTween<WorldPosition>(t, position, duration);
 }
-Tween MoveYTo(Transform* t, float y, float duration) { return MakePropertyTween<WorldPositionY>(t, y, duration); }
-Tween ScaleTo(Transform* t, Vector3 scale, float duration) { return MakePropertyTween<LocalScale>(t, scale, duration); }
+Tween MoveYTo(Transform* t, float y, float duration) {
+    return MakePropertyTween<WorldPositionY>(t, y, duration);
+}
+Tween ScaleTo(Transform* t, Vector3 scale, float duration) {
+    return MakePropertyTween<LocalScale>(t, scale, duration);
+}
 Tween ScaleTo(Transform* t, float uniformScale, float duration) {
     return MakePropertyTween<LocalScale>(t, Vector3(uniformScale, uniformScale, uniformScale), duration);
 }
-Tween ScaleXTo(Transform* t, float x, float duration) { return MakePropertyTween<LocalScaleX>(t, x, duration); }
+Tween ScaleXTo(Transform* t, float x, float duration) {
+    return MakePropertyTween<LocalScaleX>(t, x, duration);
+}
 
 Tween RotateTo(Transform* t, Vector3 eulerDegrees, float duration, RotateMode mode) {
     return mode == RotateMode::FullTurn ? MakePropertyTween<LocalEulerFullTurn>(t, eulerDegrees, duration)

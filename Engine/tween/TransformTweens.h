@@ -24,7 +24,8 @@ Tween RotateTo(Transform* t, Vector3 eulerDegrees, float duration, RotateMode mo
 // Shakes the local rotation about its value at the start by up to `punchDegrees` and back to
 // it, in the keyframes PunchShape (Punch.h) describes. Its time runs linearly unless a curve
 // is set.
-Tween PunchRotation(Transform* t, Vector3 punchDegrees, float duration, int vibrato = 10, float elasticity = 1);
+Tween PunchRotation(Transform* t, Vector3 punchDegrees, float duration, int vibrato = 10,
+                    float elasticity = 1);
 
 }  // namespace Tweens
 }  // namespace engine

@@ -75,7 +75,8 @@ double TweenBody::Advance(double dt, const RunGuard& guard) {
 void TweenBody::RewindSteps(bool incremental) {
     for (Step& s : _steps) {
         std::fill(s.done.begin(), s.done.end(), 0);
-        for (auto& p : s.parts) p->Rewind(incremental);
+        for (auto& p : s.parts)
+            p->Rewind(incremental);
     }
 }
 
@@ -88,7 +89,8 @@ void TweenBody::Rewind(bool incremental) {
 void TweenBody::Restore() {
     for (size_t i = _steps.size(); i-- > 0;) {
         Step& s = _steps[i];
-        for (size_t j = s.parts.size(); j-- > 0;) s.parts[j]->Restore();
+        for (size_t j = s.parts.size(); j-- > 0;)
+            s.parts[j]->Restore();
         std::fill(s.done.begin(), s.done.end(), 0);
     }
     _current = 0;
@@ -100,17 +102,24 @@ void TweenBody::SetLoops(int count, LoopMode mode) {
     _mode = mode;
 }
 
-void TweenBody::MakeCurrentRoundLast() { _loops = _loopsDone + 1; }
+void TweenBody::MakeCurrentRoundLast() {
+    _loops = _loopsDone + 1;
+}
 
 double TweenBody::RoundDuration() const {
     double d = 0;
-    for (const Step& s : _steps) d += s.duration;
+    for (const Step& s : _steps)
+        d += s.duration;
     return d;
 }
 
-double TweenBody::TotalDuration() const { return RoundDuration() * std::max(1, _loops); }
+double TweenBody::TotalDuration() const {
+    return RoundDuration() * std::max(1, _loops);
+}
 
-bool TweenBody::IsSinglePart() const { return _steps.size() == 1 && _steps[0].parts.size() == 1 && _loops == 1; }
+bool TweenBody::IsSinglePart() const {
+    return _steps.size() == 1 && _steps[0].parts.size() == 1 && _loops == 1;
+}
 
 std::unique_ptr<Tweener> TweenBody::TakeSinglePart() {
     if (!IsSinglePart()) return nullptr;
@@ -121,7 +130,8 @@ std::unique_ptr<Tweener> TweenBody::TakeSinglePart() {
 
 void TweenBody::CollectTargets(std::vector<ObjectId>& out) const {
     for (const Step& s : _steps)
-        for (auto& p : s.parts) p->CollectTargets(out);
+        for (auto& p : s.parts)
+            p->CollectTargets(out);
 }
 
 // ---------------------------------------------------------------- NestedTweener

@@ -9,8 +9,8 @@ namespace engine {
 
 using tween_detail::RunCallbacks;
 using tween_detail::RunGuard;
-using tween_detail::Tweener;
 using tween_detail::TweenBody;
+using tween_detail::Tweener;
 
 namespace {
 // Services alive in this process, so that a handle can find its own and a handle that
@@ -33,12 +33,15 @@ void AddTargets(std::vector<ObjectId>& into, const std::vector<ObjectId>& more) 
 }
 }  // namespace
 
-TweenService::TweenService(World& world) : _world(world), _id(NextServiceId()) { Live().push_back({_id, this}); }
+TweenService::TweenService(World& world) : _world(world), _id(NextServiceId()) {
+    Live().push_back({_id, this});
+}
 
 TweenService::~TweenService() {
     auto& live = Live();
-    live.erase(std::remove_if(live.begin(), live.end(), [this](const LiveService& l) { return l.service == this; }),
-               live.end());
+    live.erase(
+        std::remove_if(live.begin(), live.end(), [this](const LiveService& l) { return l.service == this; }),
+        live.end());
     // The world is going away: tweens are dropped without callbacks, since what those
     // callbacks would touch has been destroyed already.
     _order.clear();
@@ -77,7 +80,9 @@ const TweenService::Data* TweenService::Resolve(const Tween& t) const {
     return const_cast<TweenService*>(this)->Resolve(t);
 }
 
-Tween TweenService::HandleOf(const Data& d) const { return Tween(_id, d.slot, _slots[d.slot].generation); }
+Tween TweenService::HandleOf(const Data& d) const {
+    return Tween(_id, d.slot, _slots[d.slot].generation);
+}
 
 Tween TweenService::Make(TweenBody body) {
     uint32_t index;
@@ -100,7 +105,9 @@ Tween TweenService::Make(TweenBody body) {
     return HandleOf(*_slots[index].data);
 }
 
-Tween TweenService::CreateSequence() { return Make(TweenBody{}); }
+Tween TweenService::CreateSequence() {
+    return Make(TweenBody{});
+}
 
 Tween TweenService::Create(std::unique_ptr<Tweener> part) {
     Tweener* own = part.get();
@@ -197,7 +204,8 @@ void TweenService::Restart(Data& d) {
 
 std::unique_ptr<Tweener> TweenService::Absorb(Data& into, Data& part) {
     AddTargets(into.targets, part.targets);
-    for (auto& fn : part.onEnd) into.onEnd.push_back(std::move(fn));
+    for (auto& fn : part.onEnd)
+        into.onEnd.push_back(std::move(fn));
     std::unique_ptr<Tweener> piece;
     if (part.body.IsSinglePart() && part.onPlay.empty() && part.onComplete.empty())
         piece = part.body.TakeSinglePart();
@@ -219,17 +227,23 @@ void TweenService::AddPart(const Tween& seq, Tween part, bool sameStep) {
     if (!d) return;
     Data* p = Resolve(part);
     const char* refusal = nullptr;
-    if (!p) refusal = "the part is not a live tween of this world";
-    else if (p == d) refusal = "a tween cannot be a part of itself";
-    else if (d->started) refusal = "a sequence cannot grow once it has started to play";
-    else if (p->started) refusal = "a tween that has started to play cannot become a part of a sequence";
+    if (!p)
+        refusal = "the part is not a live tween of this world";
+    else if (p == d)
+        refusal = "a tween cannot be a part of itself";
+    else if (d->started)
+        refusal = "a sequence cannot grow once it has started to play";
+    else if (p->started)
+        refusal = "a tween that has started to play cannot become a part of a sequence";
     if (refusal) {
         LogRefusal(refusal);
         return;
     }
     auto piece = Absorb(*d, *p);
-    if (sameStep) d->body.AddToLastStep(std::move(piece));
-    else d->body.AddStep(std::move(piece));
+    if (sameStep)
+        d->body.AddToLastStep(std::move(piece));
+    else
+        d->body.AddStep(std::move(piece));
 }
 
 bool TweenService::MayGrow(const Data& d) {
@@ -238,7 +252,9 @@ bool TweenService::MayGrow(const Data& d) {
     return false;
 }
 
-void TweenService::LogRefusal(const char* why) { _world.log().Write(LogLevel::Error, std::string("Tween: ") + why); }
+void TweenService::LogRefusal(const char* why) {
+    _world.log().Write(LogLevel::Error, std::string("Tween: ") + why);
+}
 
 int TweenService::StopTweensOf(ObjectId target, bool finish) {
     Busy busy(*this);
@@ -249,8 +265,10 @@ int TweenService::StopTweensOf(ObjectId target, bool finish) {
         if (!d || d->state == State::Ended) continue;
         if (std::find(d->targets.begin(), d->targets.end(), target) == d->targets.end()) continue;
         ++count;
-        if (finish) Finish(*d);
-        else End(*d, false);
+        if (finish)
+            Finish(*d);
+        else
+            End(*d, false);
     }
     return count;
 }
@@ -259,7 +277,8 @@ int TweenService::CountTweensOf(ObjectId target) const {
     int count = 0;
     for (uint32_t index : _order) {
         const Data* d = _slots[index].data.get();
-        if (d && d->state != State::Ended && std::find(d->targets.begin(), d->targets.end(), target) != d->targets.end())
+        if (d && d->state != State::Ended &&
+            std::find(d->targets.begin(), d->targets.end(), target) != d->targets.end())
             ++count;
     }
     return count;

@@ -60,8 +60,11 @@ public:
         bool done = _elapsed + kEndSlack >= _duration;
         // A destroyed target is left alone; the service ends the tween at its next update.
         if (t) {
-            if (done) TAccess::Set(*t, _to);
-            else TAccess::Set(*t, _from + (_to - _from) * EaseValue(_ease, static_cast<float>(_elapsed / _duration)));
+            if (done)
+                TAccess::Set(*t, _to);
+            else
+                TAccess::Set(
+                    *t, _from + (_to - _from) * EaseValue(_ease, static_cast<float>(_elapsed / _duration)));
         }
         return done ? std::max(0.0, _elapsed - _duration) : -1;
     }

@@ -10,7 +10,9 @@ Tween Sequence() {
     return w ? Sequence(*w) : Tween{};
 }
 
-Tween Sequence(World& world) { return world.Get<TweenService>().CreateSequence(); }
+Tween Sequence(World& world) {
+    return world.Get<TweenService>().CreateSequence();
+}
 
 int StopTweensOf(const Object* target, bool finish) {
     if (!target) return 0;

@@ -9,7 +9,8 @@ bool Button::Press() {
 }
 
 bool Button::HandlesEvent(EventTriggerType kind) const {
-    return kind == EventTriggerType::PointerClick || kind == EventTriggerType::Submit || Selectable::HandlesEvent(kind);
+    return kind == EventTriggerType::PointerClick || kind == EventTriggerType::Submit ||
+           Selectable::HandlesEvent(kind);
 }
 
 void Button::OnEvent(EventTriggerType kind, BaseEventData& data) {

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(gameObject()->transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(gameObject()->transform());
+}
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = gameObject()->transform()->parent(); t; t = t->parent())
@@ -42,7 +44,9 @@ void Canvas::Awake() {
     if (isRootCanvas()) ApplyScreen(screen.width, screen.height);
 }
 
-void Canvas::OnEnable() { world().Get<UIService>().AddCanvas(this); }
+void Canvas::OnEnable() {
+    world().Get<UIService>().AddCanvas(this);
+}
 
 void Canvas::OnDisable() {
     if (auto* ui = world().Find<UIService>()) ui->RemoveCanvas(this);

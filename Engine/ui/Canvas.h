@@ -45,7 +45,8 @@ public:
     static void ForceUpdateCanvases();
 
     static constexpr auto Fields() {
-        return std::tuple{Field("renderMode", &Canvas::renderMode), Field("planeDistance", &Canvas::planeDistance),
+        return std::tuple{Field("renderMode", &Canvas::renderMode),
+                          Field("planeDistance", &Canvas::planeDistance),
                           Field("sortingOrder", &Canvas::sortingOrder)};
     }
 

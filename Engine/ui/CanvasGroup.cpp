@@ -8,12 +8,15 @@
 
 namespace engine {
 
-void CanvasGroup::SetAlpha(float a) { _alpha = Mathf::Clamp01(a); }
+void CanvasGroup::SetAlpha(float a) {
+    _alpha = Mathf::Clamp01(a);
+}
 
 GroupState GroupState::Under(const CanvasGroup* g) const {
     if (!g) return *this;
     GroupState base = g->ignoreParentGroups ? GroupState{} : *this;
-    return {base.alpha * g->alpha(), base.interactable && g->interactable, base.blocksRaycasts && g->blocksRaycasts};
+    return {base.alpha * g->alpha(), base.interactable && g->interactable,
+            base.blocksRaycasts && g->blocksRaycasts};
 }
 
 GroupState GroupStateOf(const GameObject& go) {
@@ -24,12 +27,15 @@ GroupState GroupStateOf(const GameObject& go) {
             if (g->IsAlive() && g->enabled()) groups.push_back(g);
         };
         if (auto* rt = dynamic_cast<RectTransform*>(t))
-            for (CanvasGroup* g : rt->uiParts().groups()) add(g);
+            for (CanvasGroup* g : rt->uiParts().groups())
+                add(g);
         else
-            for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) add(g);
+            for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>())
+                add(g);
     }
     GroupState s;
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) s = s.Under(*it);
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+        s = s.Under(*it);
     return s;
 }
 

@@ -26,7 +26,8 @@ public:
     bool ignoreParentGroups = false;
 
     static constexpr auto Fields() {
-        return std::tuple{Field("alpha", &CanvasGroup::_alpha), Field("interactable", &CanvasGroup::interactable),
+        return std::tuple{Field("alpha", &CanvasGroup::_alpha),
+                          Field("interactable", &CanvasGroup::interactable),
                           Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
                           Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)};
     }

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-bool Takes(const UIComponent& c, EventTriggerType kind) { return c.isActiveAndEnabled() && c.HandlesEvent(kind); }
+bool Takes(const UIComponent& c, EventTriggerType kind) {
+    return c.isActiveAndEnabled() && c.HandlesEvent(kind);
+}
 }  // namespace
 
 bool HasEventHandler(const GameObject& go, EventTriggerType kind) {

@@ -17,7 +17,8 @@ constexpr double kMultiClickSeconds = 0.3;
 
 std::vector<GameObject*> ChainOf(GameObject* go) {
     std::vector<GameObject*> chain;
-    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        chain.push_back(t->gameObject());
     return chain;
 }
 }  // namespace
@@ -32,7 +33,9 @@ EventSystem* EventSystem::Of(World& world) {
     return ui ? ui->eventSystem() : nullptr;
 }
 
-void EventSystem::OnEnable() { world().Get<UIService>().AddEventSystem(this); }
+void EventSystem::OnEnable() {
+    world().Get<UIService>().AddEventSystem(this);
+}
 
 void EventSystem::OnDisable() {
     if (auto* ui = world().Find<UIService>()) ui->RemoveEventSystem(this);
@@ -87,7 +90,8 @@ void EventSystem::UpdateHover(GameObject* over) {
     for (auto& h : old)
         if (GameObject* g = h.Get(); g && !inNow(g)) SendUIEvent(g, EventTriggerType::PointerExit, _pointer);
     for (GameObject* g : now) {
-        bool wasHovered = std::any_of(old.begin(), old.end(), [&](const Handle<GameObject>& h) { return h.Get() == g; });
+        bool wasHovered =
+            std::any_of(old.begin(), old.end(), [&](const Handle<GameObject>& h) { return h.Get() == g; });
         if (!wasHovered) SendUIEvent(g, EventTriggerType::PointerEnter, _pointer);
     }
     for (GameObject* g : now)
@@ -113,15 +117,18 @@ void EventSystem::Press(GameObject* over) {
     _clickTarget = click;
 
     double now = world().time().unscaledTime;
-    if (pressed && pressed == _lastPress.Get() && now - _pointer.clickTime < kMultiClickSeconds) ++_pointer.clickCount;
-    else _pointer.clickCount = 1;
+    if (pressed && pressed == _lastPress.Get() && now - _pointer.clickTime < kMultiClickSeconds)
+        ++_pointer.clickCount;
+    else
+        _pointer.clickCount = 1;
     _pointer.clickTime = now;
     _lastPress = pressed;
     _pointerPress = pressed;
 
     _pointerDrag = FindEventHandler(over, EventTriggerType::Drag);
     SyncPointerData();
-    if (GameObject* d = _pointerDrag.Get()) SendUIEvent(d, EventTriggerType::InitializePotentialDrag, _pointer);
+    if (GameObject* d = _pointerDrag.Get())
+        SendUIEvent(d, EventTriggerType::InitializePotentialDrag, _pointer);
 }
 
 void EventSystem::Drag(bool moved) {
@@ -148,7 +155,8 @@ void EventSystem::Drag(bool moved) {
 void EventSystem::Release(GameObject* over) {
     SyncPointerData();
     _pressActive = false;
-    if (GameObject* pressed = _pointerPress.Get()) SendUIEvent(pressed, EventTriggerType::PointerUp, _pointer);
+    if (GameObject* pressed = _pointerPress.Get())
+        SendUIEvent(pressed, EventTriggerType::PointerUp, _pointer);
     GameObject* click = FindEventHandler(over, EventTriggerType::PointerClick);
     if (_pointer.eligibleForClick && click && click == _clickTarget.Get())
         SendUIEvent(click, EventTriggerType::PointerClick, _pointer);
@@ -214,11 +222,14 @@ bool EventSystem::SyntheticTap(GameObject& target, Vector2 position) {
 
 bool EventSystem::Click(GameObject& target) {
     Vector2 centre;
-    if (auto* rt = dynamic_cast<RectTransform*>(target.transform())) centre = rt->worldAffine().Apply(rt->rect().center());
+    if (auto* rt = dynamic_cast<RectTransform*>(target.transform()))
+        centre = rt->worldAffine().Apply(rt->rect().center());
     return SyntheticTap(target, centre);
 }
 
-bool EventSystem::Click(Component& target) { return target.gameObject() && Click(*target.gameObject()); }
+bool EventSystem::Click(Component& target) {
+    return target.gameObject() && Click(*target.gameObject());
+}
 
 bool EventSystem::ClickAt(Vector2 screenPoint) {
     UIService* ui = world().Find<UIService>();

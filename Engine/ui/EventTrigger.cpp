@@ -20,7 +20,8 @@ void EventTrigger::OnEvent(EventTriggerType kind, BaseEventData& data) {
     std::vector<TriggerEvent> matching;
     for (auto& e : triggers)
         if (e.eventID == kind) matching.push_back(e.callback);
-    for (auto& m : matching) m.Invoke(data);
+    for (auto& m : matching)
+        m.Invoke(data);
 }
 
 }  // namespace engine

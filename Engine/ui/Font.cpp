@@ -26,19 +26,26 @@ bool EnsureTtf() {
 
 int TtfStyle(FontStyle s) {
     switch (s) {
-        case FontStyle::Normal: return TTF_STYLE_NORMAL;
-        case FontStyle::Bold: return TTF_STYLE_BOLD;
-        case FontStyle::Italic: return TTF_STYLE_ITALIC;
-        case FontStyle::BoldAndItalic: return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+        case FontStyle::Normal:
+            return TTF_STYLE_NORMAL;
+        case FontStyle::Bold:
+            return TTF_STYLE_BOLD;
+        case FontStyle::Italic:
+            return TTF_STYLE_ITALIC;
+        case FontStyle::BoldAndItalic:
+            return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
     }
     return TTF_STYLE_NORMAL;
 }
 
 int TtfAlign(TextLineAlign a) {
     switch (a) {
-        case TextLineAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextLineAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
-        case TextLineAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextLineAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextLineAlign::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextLineAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -79,7 +86,9 @@ struct Font::Impl {
 
 Font::Font() : _impl(std::make_unique<Impl>()), _id(NextFontId()) {}
 
-Font::~Font() { _impl->faces.clear(); }
+Font::~Font() {
+    _impl->faces.clear();
+}
 
 bool Font::HasGlyph(char32_t cp) const {
     TTF_Font* f = _impl->Face(16, FontStyle::Normal);
@@ -100,8 +109,8 @@ int Font::LineHeight(int pixelSize, FontStyle style) const {
     return f ? TTF_FontLineSkip(f) : 0;
 }
 
-std::shared_ptr<Texture> Font::Render(const std::string& utf8, int pixelSize, int wrapWidth, TextLineAlign align,
-                                      FontStyle style) const {
+std::shared_ptr<Texture> Font::Render(const std::string& utf8, int pixelSize, int wrapWidth,
+                                      TextLineAlign align, FontStyle style) const {
     if (utf8.empty()) return nullptr;
     TTF_Font* f = _impl->Face(pixelSize, style);
     if (!f) return nullptr;
@@ -115,7 +124,8 @@ std::shared_ptr<Texture> Font::Render(const std::string& utf8, int pixelSize, in
     }
     if (wrapWidth > 0 || multiLine) {
         TTF_SetFontWrappedAlign(f, TtfAlign(align));
-        surf.reset(TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth))));
+        surf.reset(TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white,
+                                                  static_cast<Uint32>(std::max(0, wrapWidth))));
     } else {
         surf.reset(TTF_RenderUTF8_Blended(f, utf8.c_str(), white));
     }
@@ -129,8 +139,8 @@ std::shared_ptr<Texture> Font::Render(const std::string& utf8, int pixelSize, in
     if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(tex->pixels.data() + static_cast<size_t>(y) * rgba->w * 4, src + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+        std::memcpy(tex->pixels.data() + static_cast<size_t>(y) * rgba->w * 4,
+                    src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
     if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
     return tex;
 }

@@ -36,8 +36,8 @@ public:
     // wrapWidth > 0, at that many pixels. A text that breaks is as wide as the wrap width, its
     // lines aligned inside it; one that fits on a line is as wide as its glyphs. Null for empty
     // text or when the backend fails.
-    std::shared_ptr<Texture> Render(const std::string& utf8, int pixelSize, int wrapWidth, TextLineAlign align,
-                                    FontStyle style) const;
+    std::shared_ptr<Texture> Render(const std::string& utf8, int pixelSize, int wrapWidth,
+                                    TextLineAlign align, FontStyle style) const;
 
 private:
     friend std::shared_ptr<Font> LoadFontFromStream(ReadStream& stream, std::string name);

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void EmitQuad(DrawList& list, std::shared_ptr<const Texture> texture, const Affine2D& world, const Rect& local,
-              float u0, float v0, float u1, float v1, Color color) {
+void EmitQuad(DrawList& list, std::shared_ptr<const Texture> texture, const Affine2D& world,
+              const Rect& local, float u0, float v0, float u1, float v1, Color color) {
     if (local.width <= 0 || local.height <= 0 || color.a <= 0) return;
     DrawQuad q;
     q.texture = std::move(texture);

@@ -18,10 +18,10 @@ class TextCache;
 // Where and how one graphic draws this frame.
 struct UIDrawContext {
     DrawList* list = nullptr;
-    Affine2D world;          // the element's local space to screen pixels
-    Rect rect;               // the element's rectangle in its local space
-    float alpha = 1;         // the canvas groups' alpha
-    float pixelScale = 1;    // screen pixels per canvas unit (the canvas's scale factor)
+    Affine2D world;        // the element's local space to screen pixels
+    Rect rect;             // the element's rectangle in its local space
+    float alpha = 1;       // the canvas groups' alpha
+    float pixelScale = 1;  // screen pixels per canvas unit (the canvas's scale factor)
     TextCache* texts = nullptr;
     std::shared_ptr<Font> defaultFont;
 };
@@ -65,7 +65,7 @@ private:
 
 // Appends one quad covering `local` (in the element's space) mapped by `world`. UVs are
 // (u0, v0) at the top-left and (u1, v1) at the bottom-right, v = 0 at the texture's top row.
-void EmitQuad(DrawList& list, std::shared_ptr<const Texture> texture, const Affine2D& world, const Rect& local,
-              float u0, float v0, float u1, float v1, Color color);
+void EmitQuad(DrawList& list, std::shared_ptr<const Texture> texture, const Affine2D& world,
+              const Rect& local, float u0, float v0, float u1, float v1, Color color);
 
 }  // namespace engine

@@ -30,8 +30,10 @@ void Image::Populate(UIDrawContext& ctx) const {
     Color c = drawColor();
     c.a *= ctx.alpha;
     if (c.a <= 0) return;
-    if (type == Type::Sliced && sprite && sprite->texture) PopulateSliced(ctx, c);
-    else PopulateSimple(ctx, c);
+    if (type == Type::Sliced && sprite && sprite->texture)
+        PopulateSliced(ctx, c);
+    else
+        PopulateSimple(ctx, c);
 }
 
 void Image::PopulateSimple(UIDrawContext& ctx, Color c) const {

@@ -21,7 +21,9 @@ void InputField::SetText(std::string t) {
     onValueChanged.Invoke(_text);
 }
 
-void InputField::SetTextWithoutNotify(std::string t) { _text = Limited(std::move(t)); }
+void InputField::SetTextWithoutNotify(std::string t) {
+    _text = Limited(std::move(t));
+}
 
 void InputField::ActivateInputField() {
     if (_focused || !IsInteractable()) return;
@@ -84,8 +86,11 @@ void InputField::OnEvent(EventTriggerType kind, BaseEventData& data) {
             Selectable::OnEvent(kind, data);
             DeactivateInputField();
             return;
-        case EventTriggerType::UpdateSelected: ProcessKeys(); return;
-        default: Selectable::OnEvent(kind, data);
+        case EventTriggerType::UpdateSelected:
+            ProcessKeys();
+            return;
+        default:
+            Selectable::OnEvent(kind, data);
     }
 }
 

@@ -48,13 +48,12 @@ public:
     void OnDisable() override;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(Selectable::Fields(),
-                              std::tuple{Field("text", &InputField::_text),
-                                         Field("textComponent", &InputField::textComponent),
-                                         Field("placeholder", &InputField::placeholder),
-                                         Field("characterLimit", &InputField::characterLimit),
-                                         Field("readOnly", &InputField::readOnly),
-                                         Field("lineType", &InputField::lineType)});
+        return std::tuple_cat(
+            Selectable::Fields(),
+            std::tuple{Field("text", &InputField::_text), Field("textComponent", &InputField::textComponent),
+                       Field("placeholder", &InputField::placeholder),
+                       Field("characterLimit", &InputField::characterLimit),
+                       Field("readOnly", &InputField::readOnly), Field("lineType", &InputField::lineType)});
     }
 
 private:

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
@@ -23,7 +25,9 @@ Rect RectTransform::parentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const { return LocalRect(parentRect()); }
+Rect RectTransform::rect() const {
+    return LocalRect(parentRect());
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     Vector2 lp(localPosition());
@@ -81,9 +85,13 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     WriteLocalPosition(parentRect());
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(_sizeDelta, _pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(_sizeDelta, _pivot);
+}
 
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(_sizeDelta, Vector2::One() - _pivot); }
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Mul(_sizeDelta, Vector2::One() - _pivot);
+}
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     AbsorbExternalMove();
@@ -101,7 +109,9 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     WriteLocalPosition(parentRect());
 }
 
-Affine2D RectTransform::localAffine() const { return Affine2D::TRS(localPosition(), localRotation(), localScale()); }
+Affine2D RectTransform::localAffine() const {
+    return Affine2D::TRS(localPosition(), localRotation(), localScale());
+}
 
 Affine2D RectTransform::worldAffine() const {
     // The position from the anchors as they stand now, so a field written directly (by a
@@ -119,7 +129,8 @@ void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
     Affine2D w = worldAffine();
     Rect r = rect();
     Vector2 p[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-    for (int i = 0; i < 4; ++i) corners[i] = Vector3(w.Apply(p[i]));
+    for (int i = 0; i < 4; ++i)
+        corners[i] = Vector3(w.Apply(p[i]));
 }
 
 void RectTransform::ForceUpdateRectTransforms() {

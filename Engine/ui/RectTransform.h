@@ -68,7 +68,8 @@ public:
     }
 
     static constexpr auto Fields() {
-        return std::tuple{Field("anchorMin", &RectTransform::_anchorMin), Field("anchorMax", &RectTransform::_anchorMax),
+        return std::tuple{Field("anchorMin", &RectTransform::_anchorMin),
+                          Field("anchorMax", &RectTransform::_anchorMax),
                           Field("pivot", &RectTransform::_pivot),
                           Field("anchoredPosition", &RectTransform::_anchoredPosition),
                           Field("sizeDelta", &RectTransform::_sizeDelta)};

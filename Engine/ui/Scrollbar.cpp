@@ -68,7 +68,8 @@ void Scrollbar::OnEvent(EventTriggerType kind, BaseEventData& data) {
         case EventTriggerType::Drag:
             if (p && p->button == 0 && IsInteractable()) SetFromPointer(*p);
             return;
-        default: Selectable::OnEvent(kind, data);
+        default:
+            Selectable::OnEvent(kind, data);
     }
 }
 

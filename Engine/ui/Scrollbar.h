@@ -38,11 +38,11 @@ public:
     void OnEvent(EventTriggerType kind, BaseEventData& data) override;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(Selectable::Fields(),
-                              std::tuple{Field("handleRect", &Scrollbar::handleRect),
-                                         Field("direction", &Scrollbar::direction), Field("size", &Scrollbar::size),
-                                         Field("numberOfSteps", &Scrollbar::numberOfSteps),
-                                         Field("value", &Scrollbar::_value)});
+        return std::tuple_cat(
+            Selectable::Fields(),
+            std::tuple{Field("handleRect", &Scrollbar::handleRect), Field("direction", &Scrollbar::direction),
+                       Field("size", &Scrollbar::size), Field("numberOfSteps", &Scrollbar::numberOfSteps),
+                       Field("value", &Scrollbar::_value)});
     }
 
 private:

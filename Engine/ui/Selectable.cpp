@@ -7,13 +7,17 @@
 
 namespace engine {
 
-PointerEventData* AsPointerEvent(BaseEventData& data) { return dynamic_cast<PointerEventData*>(&data); }
+PointerEventData* AsPointerEvent(BaseEventData& data) {
+    return dynamic_cast<PointerEventData*>(&data);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && GroupStateOf(*gameObject()).interactable;
 }
 
-Selectable::SelectionState Selectable::currentSelectionState() const { return StateGiven(IsInteractable()); }
+Selectable::SelectionState Selectable::currentSelectionState() const {
+    return StateGiven(IsInteractable());
+}
 
 Selectable::SelectionState Selectable::StateGiven(bool interactableNow) const {
     if (!interactableNow) return SelectionState::Disabled;
@@ -23,7 +27,9 @@ Selectable::SelectionState Selectable::StateGiven(bool interactableNow) const {
     return SelectionState::Normal;
 }
 
-EventSystem* Selectable::eventSystem() const { return EventSystem::Of(world()); }
+EventSystem* Selectable::eventSystem() const {
+    return EventSystem::Of(world());
+}
 
 void Selectable::Select() {
     if (EventSystem* es = eventSystem()) es->SetSelectedGameObject(gameObject());
@@ -40,11 +46,21 @@ Graphic* Selectable::stateGraphic() const {
 Color Selectable::StateColor(SelectionState s) const {
     Color c = colors.normalColor;
     switch (s) {
-        case SelectionState::Normal: c = colors.normalColor; break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Selected: c = colors.selectedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            c = colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Selected:
+            c = colors.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     float m = colors.colorMultiplier;
     return {c.r * m, c.g * m, c.b * m, c.a * m};
@@ -76,16 +92,22 @@ bool Selectable::HandlesEvent(EventTriggerType kind) const {
         case EventTriggerType::PointerDown:
         case EventTriggerType::PointerUp:
         case EventTriggerType::Select:
-        case EventTriggerType::Deselect: return true;
-        default: return false;
+        case EventTriggerType::Deselect:
+            return true;
+        default:
+            return false;
     }
 }
 
 void Selectable::OnEvent(EventTriggerType kind, BaseEventData& data) {
     PointerEventData* p = AsPointerEvent(data);
     switch (kind) {
-        case EventTriggerType::PointerEnter: _pointerInside = true; break;
-        case EventTriggerType::PointerExit: _pointerInside = false; break;
+        case EventTriggerType::PointerEnter:
+            _pointerInside = true;
+            break;
+        case EventTriggerType::PointerExit:
+            _pointerInside = false;
+            break;
         case EventTriggerType::PointerDown:
             if (p && p->button != 0) break;
             // A click made by code (a keyboard shortcut) leaves the selection where it was.
@@ -96,9 +118,14 @@ void Selectable::OnEvent(EventTriggerType kind, BaseEventData& data) {
             if (p && p->button != 0) break;
             _pointerDown = false;
             break;
-        case EventTriggerType::Select: _hasSelection = true; break;
-        case EventTriggerType::Deselect: _hasSelection = false; break;
-        default: break;
+        case EventTriggerType::Select:
+            _hasSelection = true;
+            break;
+        case EventTriggerType::Deselect:
+            _hasSelection = false;
+            break;
+        default:
+            break;
     }
 }
 

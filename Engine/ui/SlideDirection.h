@@ -12,7 +12,9 @@ enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom }
 inline int AxisOf(SlideDirection d) {
     return d == SlideDirection::LeftToRight || d == SlideDirection::RightToLeft ? 0 : 1;
 }
-inline bool IsReversed(SlideDirection d) { return d == SlideDirection::RightToLeft || d == SlideDirection::TopToBottom; }
+inline bool IsReversed(SlideDirection d) {
+    return d == SlideDirection::RightToLeft || d == SlideDirection::TopToBottom;
+}
 
 // Where a screen point lies along the track's rectangle: 0 at its start, 1 at its end, not
 // clamped. Zero for a track of no length.

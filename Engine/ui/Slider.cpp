@@ -31,7 +31,9 @@ float Slider::normalizedValue() const {
     return Mathf::Clamp01((_value - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(t)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(t));
+}
 
 const RectTransform* Slider::Track() const {
     for (const Handle<RectTransform>* h : {&handleRect, &fillRect})
@@ -90,7 +92,8 @@ void Slider::OnEvent(EventTriggerType kind, BaseEventData& data) {
             if (sign != 0) SetValue(_value + sign * step);
             return;
         }
-        default: Selectable::OnEvent(kind, data);
+        default:
+            Selectable::OnEvent(kind, data);
     }
 }
 

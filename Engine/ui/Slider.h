@@ -40,11 +40,12 @@ public:
     void OnEvent(EventTriggerType kind, BaseEventData& data) override;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(Selectable::Fields(),
-                              std::tuple{Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
-                                         Field("direction", &Slider::direction), Field("minValue", &Slider::minValue),
-                                         Field("maxValue", &Slider::maxValue),
-                                         Field("wholeNumbers", &Slider::wholeNumbers), Field("value", &Slider::_value)});
+        return std::tuple_cat(
+            Selectable::Fields(),
+            std::tuple{Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
+                       Field("direction", &Slider::direction), Field("minValue", &Slider::minValue),
+                       Field("maxValue", &Slider::maxValue), Field("wholeNumbers", &Slider::wholeNumbers),
+                       Field("value", &Slider::_value)});
     }
 
 private:

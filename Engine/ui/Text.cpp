@@ -9,11 +9,17 @@
 namespace engine {
 
 namespace {
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-Text::Text() { _color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1); }
+Text::Text() {
+    _color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1);
+}
 
 Vector2 Text::preferredSize() const {
     const Font* f = font.get();
@@ -59,25 +65,29 @@ void Text::Populate(UIDrawContext& ctx) const {
         _drawn.wrapWidth = wrap;
         _drawn.alignment = alignment;
         _drawn.style = fontStyle;
-        _drawn.texture = ctx.texts ? ctx.texts->Get(*f, text, px, wrap, lineAlign, fontStyle)
-                                   : std::shared_ptr<const Texture>(f->Render(text, px, wrap, lineAlign, fontStyle));
+        _drawn.texture =
+            ctx.texts ? ctx.texts->Get(*f, text, px, wrap, lineAlign, fontStyle)
+                      : std::shared_ptr<const Texture>(f->Render(text, px, wrap, lineAlign, fontStyle));
     }
     const auto& tex = _drawn.texture;
     if (!tex || tex->width <= 0 || tex->height <= 0) return;
 
     float w = tex->width / ctx.pixelScale, h = tex->height / ctx.pixelScale;
     const Rect& r = ctx.rect;
-    float x = Column(alignment) == 0 ? r.xMin() : Column(alignment) == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+    float x = Column(alignment) == 0   ? r.xMin()
+              : Column(alignment) == 1 ? r.center().x - w * 0.5f
+                                       : r.xMax() - w;
     float y = Row(alignment) == 0 ? r.yMax() - h : Row(alignment) == 1 ? r.center().y - h * 0.5f : r.yMin();
 
     const Affine2D& m = ctx.world;
-    if (m.AxisAligned() && std::fabs(m.a - ctx.pixelScale) < 1e-4f && std::fabs(m.d - ctx.pixelScale) < 1e-4f) {
+    if (m.AxisAligned() && std::fabs(m.a - ctx.pixelScale) < 1e-4f &&
+        std::fabs(m.d - ctx.pixelScale) < 1e-4f) {
         // Unrotated and unscaled beyond the canvas: one texel per screen pixel, on whole pixels.
         Vector2 bl = m.Apply({x, y});
         bl = {std::round(bl.x), std::round(bl.y)};
         Affine2D snapped = Affine2D::Translate(bl);
-        EmitQuad(*ctx.list, tex, snapped, Rect(0, 0, static_cast<float>(tex->width), static_cast<float>(tex->height)),
-                 0, 0, 1, 1, c);
+        EmitQuad(*ctx.list, tex, snapped,
+                 Rect(0, 0, static_cast<float>(tex->width), static_cast<float>(tex->height)), 0, 0, 1, 1, c);
         return;
     }
     EmitQuad(*ctx.list, tex, m, Rect(x, y, w, h), 0, 0, 1, 1, c);

@@ -48,11 +48,12 @@ public:
     void Populate(UIDrawContext& ctx) const override;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(Graphic::Fields(),
-                              std::tuple{Field("text", &Text::text), Field("font", &Text::font),
-                                         Field("fontSize", &Text::fontSize), Field("fontStyle", &Text::fontStyle),
-                                         Field("alignment", &Text::alignment),
-                                         Field("horizontalOverflow", &Text::horizontalOverflow)});
+        return std::tuple_cat(
+            Graphic::Fields(),
+            std::tuple{Field("text", &Text::text), Field("font", &Text::font),
+                       Field("fontSize", &Text::fontSize), Field("fontStyle", &Text::fontStyle),
+                       Field("alignment", &Text::alignment),
+                       Field("horizontalOverflow", &Text::horizontalOverflow)});
     }
 
 private:

@@ -14,8 +14,8 @@ namespace engine {
 
 class TextCache {
 public:
-    std::shared_ptr<const Texture> Get(const Font& font, const std::string& text, int pixelSize, int wrapWidth,
-                                       TextLineAlign align, FontStyle style);
+    std::shared_ptr<const Texture> Get(const Font& font, const std::string& text, int pixelSize,
+                                       int wrapWidth, TextLineAlign align, FontStyle style);
     // Forgets runs that no text shows any more and no one has asked for in a while.
     void EndFrame();
     size_t size() const { return _entries.size(); }

@@ -24,7 +24,8 @@ void Toggle::UpdateVisuals(float dt, bool groupsInteractable) {
 }
 
 bool Toggle::HandlesEvent(EventTriggerType kind) const {
-    return kind == EventTriggerType::PointerClick || kind == EventTriggerType::Submit || Selectable::HandlesEvent(kind);
+    return kind == EventTriggerType::PointerClick || kind == EventTriggerType::Submit ||
+           Selectable::HandlesEvent(kind);
 }
 
 void Toggle::OnEvent(EventTriggerType kind, BaseEventData& data) {

@@ -21,7 +21,8 @@ public:
     void Invoke(Args... args) const {
         if (_listeners.empty()) return;
         auto snapshot = _listeners;
-        for (auto& l : snapshot) l(args...);
+        for (auto& l : snapshot)
+            l(args...);
     }
     size_t listenerCount() const { return _listeners.size(); }
 

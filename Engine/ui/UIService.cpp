@@ -30,8 +30,9 @@ void AddUnique(std::vector<Handle<T>>& list, T* item) {
 }
 template <class T>
 void RemoveItem(std::vector<Handle<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Handle<T>& h) { return !h || h.Get() == item; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Handle<T>& h) { return !h || h.Get() == item; }),
+        list.end());
 }
 }  // namespace
 
@@ -41,10 +42,18 @@ UIService::UIService(World& world) : _world(world) {
 #endif
 }
 
-void UIService::AddCanvas(Canvas* c) { AddUnique(_canvases, c); }
-void UIService::RemoveCanvas(Canvas* c) { RemoveItem(_canvases, c); }
-void UIService::AddEventSystem(EventSystem* es) { AddUnique(_eventSystems, es); }
-void UIService::RemoveEventSystem(EventSystem* es) { RemoveItem(_eventSystems, es); }
+void UIService::AddCanvas(Canvas* c) {
+    AddUnique(_canvases, c);
+}
+void UIService::RemoveCanvas(Canvas* c) {
+    RemoveItem(_canvases, c);
+}
+void UIService::AddEventSystem(EventSystem* es) {
+    AddUnique(_eventSystems, es);
+}
+void UIService::RemoveEventSystem(EventSystem* es) {
+    RemoveItem(_eventSystems, es);
+}
 
 EventSystem* UIService::eventSystem() const {
     for (auto& h : _eventSystems)
@@ -64,15 +73,17 @@ void UIService::Rebuild() {
     _elements.clear();
     _selectables.clear();
     _roots.clear();
-    _canvases.erase(std::remove_if(_canvases.begin(), _canvases.end(), [](const Handle<Canvas>& h) { return !h; }),
-                    _canvases.end());
+    _canvases.erase(
+        std::remove_if(_canvases.begin(), _canvases.end(), [](const Handle<Canvas>& h) { return !h; }),
+        _canvases.end());
     for (auto& h : _canvases) {
         Canvas* c = h.Get();
         if (c->isActiveAndEnabled() && c->rectTransform() && c->isRootCanvas()) _roots.push_back(c);
     }
     // Overlay canvases over camera ones, then by sorting order; ties keep their enabling order.
     std::stable_sort(_roots.begin(), _roots.end(), [](const Canvas* a, const Canvas* b) {
-        bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay,
+             bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (ao != bo) return bo;
         return a->sortingOrder < b->sortingOrder;
     });
@@ -96,13 +107,16 @@ void UIService::Walk(RectTransform& rt, const Rect& parentRect, const Affine2D& 
         if (g->IsAlive() && g->enabled()) group = group.Under(g);
     for (Graphic* g : parts.graphics())
         if (g->IsAlive() && g->enabled())
-            _elements.push_back({g, world, rect, group.alpha, scale, g->raycastTarget && group.blocksRaycasts});
+            _elements.push_back(
+                {g, world, rect, group.alpha, scale, g->raycastTarget && group.blocksRaycasts});
     for (Selectable* s : parts.selectables())
         if (s->IsAlive() && s->enabled()) _selectables.push_back({s, group.interactable});
     // The exact-type test first: it is the usual case and much cheaper than a cast.
     for (Transform* child : rt.children())
-        if (typeid(*child) == typeid(RectTransform)) Walk(*static_cast<RectTransform*>(child), rect, world, group, scale);
-        else if (auto* rc = dynamic_cast<RectTransform*>(child)) Walk(*rc, rect, world, group, scale);
+        if (typeid(*child) == typeid(RectTransform))
+            Walk(*static_cast<RectTransform*>(child), rect, world, group, scale);
+        else if (auto* rc = dynamic_cast<RectTransform*>(child))
+            Walk(*rc, rect, world, group, scale);
 }
 
 RaycastResult UIService::RaycastTop(Vector2 p) const {

@@ -78,7 +78,8 @@ private:
         float pixelScale;
         bool raycast;
     };
-    void Walk(RectTransform& rt, const Rect& parentRect, const Affine2D& parentWorld, GroupState group, float scale);
+    void Walk(RectTransform& rt, const Rect& parentRect, const Affine2D& parentWorld, GroupState group,
+              float scale);
     DrawList& TargetList();
 
     World& _world;

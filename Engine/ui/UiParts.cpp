@@ -20,8 +20,10 @@ void UiParts::Refresh(const GameObject& go) {
     _groups.clear();
     for (auto& c : comps) {
         if (auto* u = dynamic_cast<UIComponent*>(c.get())) {
-            if (auto* g = dynamic_cast<Graphic*>(u)) _graphics.push_back(g);
-            else if (auto* s = dynamic_cast<Selectable*>(u)) _selectables.push_back(s);
+            if (auto* g = dynamic_cast<Graphic*>(u))
+                _graphics.push_back(g);
+            else if (auto* s = dynamic_cast<Selectable*>(u))
+                _selectables.push_back(s);
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(c.get())) {
             _groups.push_back(cg);
         }

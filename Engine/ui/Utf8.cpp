@@ -3,7 +3,9 @@
 namespace engine::utf8 {
 
 namespace {
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 size_t Length(std::string_view s) {
@@ -16,7 +18,8 @@ size_t Length(std::string_view s) {
 bool PopBack(std::string& s) {
     if (s.empty()) return false;
     size_t i = s.size() - 1;
-    while (i > 0 && IsContinuation(s[i])) --i;
+    while (i > 0 && IsContinuation(s[i]))
+        --i;
     s.erase(i);
     return true;
 }

@@ -2,14 +2,13 @@
 
 #include "Engine/render/Renderer.h"
 #include "Engine/render/SpriteRenderer.h"
+#include "Engine/tween/CanvasGroupTweens.h"
+#include "Engine/tween/SpriteTweens.h"
 #include "Engine/tween/TransformTweens.h"
 #include "Engine/tween/Tweens.h"
 #include "Engine/ui/CanvasGroup.h"
-#include "Engine/tween/CanvasGroupTweens.h"
-#include "Engine/tween/SpriteTweens.h"
 
 namespace game {
-
 
 void MissEffect::Start() {
     Transform* t = transform();
@@ -20,7 +19,8 @@ void MissEffect::Start() {
     // its renderers' materials, which fade after the rise rather than with it.
     std::vector<SpriteRenderer*> sprites = GetComponentsInChildren<SpriteRenderer>(false);
     if (!sprites.empty()) {
-        for (SpriteRenderer* s : sprites) rise.With(Tweens::FadeTo(s, 0, 1.0f));
+        for (SpriteRenderer* s : sprites)
+            rise.With(Tweens::FadeTo(s, 0, 1.0f));
     } else if (CanvasGroup* group = GetComponentInChildren<CanvasGroup>(false)) {
         rise.With(Tweens::FadeTo(group, 0, 1.0f));
     } else {
@@ -28,8 +28,10 @@ void MissEffect::Start() {
         for (Renderer* r : GetComponentsInChildren<Renderer>(false)) {
             if (!r->material().HasProperty("_Color")) continue;
             Tween fade = Tweens::FadeMaterialTo(r, 0, 1.0f);
-            if (first) rise.Then(fade);
-            else rise.With(fade);
+            if (first)
+                rise.Then(fade);
+            else
+                rise.With(fade);
             first = false;
         }
         if (first) rise.Wait(1.0f);

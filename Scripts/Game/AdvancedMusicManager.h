@@ -19,7 +19,7 @@ public:
     static constexpr std::string_view kTypeName = "AdvancedMusicManager";
     const char* TypeName() const override { return kTypeName.data(); }
 
-    Handle<AudioSource> audioSource;  // plays the song; Init takes this object's own when unset
+    Handle<AudioSource> audioSource;              // plays the song; Init takes this object's own when unset
     std::shared_ptr<TextAsset> analysisJsonFile;  // the beat-analysis JSON
     std::optional<MusicAnalysisResult> analysisResult;
     int32_t currentBeatIndex = 0;

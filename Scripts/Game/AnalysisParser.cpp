@@ -8,7 +8,9 @@ namespace game {
 
 namespace {
 
-AnalysisParse Fail(std::string why) { return {std::nullopt, std::move(why)}; }
+AnalysisParse Fail(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ AnalysisParse ParseMusicAnalysis(std::string_view text) {
     }
 
     MusicAnalysisResult result;
-    if (!ReadJsonValue(TypeOf<MusicAnalysisResult>(), &result, root, JsonReadOptions{}, error)) return Fail(error);
+    if (!ReadJsonValue(TypeOf<MusicAnalysisResult>(), &result, root, JsonReadOptions{}, error))
+        return Fail(error);
     // A time that is finite as written may still overflow the record's 32-bit float.
     for (std::size_t i = 0; i < result.beats.size(); ++i)
         if (!std::isfinite(result.beats[i].time))

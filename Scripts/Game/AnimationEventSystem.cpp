@@ -6,7 +6,9 @@
 
 namespace game {
 
-std::string AnimationEventSystem::GetEventName(int32_t beatValue) { return "Beat_Event_" + std::to_string(beatValue); }
+std::string AnimationEventSystem::GetEventName(int32_t beatValue) {
+    return "Beat_Event_" + std::to_string(beatValue);
+}
 
 void AnimationEventSystem::RegisterAnimation(int32_t beatValue, DTAnim* dtAnim) {
     if (!engine::IsAlive(dtAnim)) return;
@@ -45,7 +47,8 @@ void AnimationEventSystem::OnBeatEvent(int32_t beatValue) {
 
 void AnimationEventSystem::OnDestroy() {
     auto& bus = EventsManager::Instance();
-    for (const auto& [beatValue, list] : registrations) bus.RemoveListener<int32_t>(GetEventName(beatValue), BeatCallback());
+    for (const auto& [beatValue, list] : registrations)
+        bus.RemoveListener<int32_t>(GetEventName(beatValue), BeatCallback());
     registrations.clear();
 }
 

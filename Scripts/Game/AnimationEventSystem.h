@@ -35,7 +35,9 @@ public:
 private:
     void OnBeatEvent(int32_t beatValue);
     static std::string GetEventName(int32_t beatValue);
-    Callback<int32_t> BeatCallback() { return Callback<int32_t>::Bind(this, &AnimationEventSystem::OnBeatEvent); }
+    Callback<int32_t> BeatCallback() {
+        return Callback<int32_t>::Bind(this, &AnimationEventSystem::OnBeatEvent);
+    }
 
     // A beat value has an entry exactly while its list is not empty.
     std::map<int32_t, std::vector<Handle<DTAnim>>> registrations;

@@ -10,7 +10,8 @@ namespace game {
 void CameraFollow::Start() {
     _camera = Handle<Camera>(GetComponent<Camera>());
     if (!target)
-        if (auto* player = FindObjectOfType<PlayerControllor>()) target = Handle<Transform>(player->transform());
+        if (auto* player = FindObjectOfType<PlayerControllor>())
+            target = Handle<Transform>(player->transform());
     if (!path) path = Handle<LineGenerator>(FindObjectOfType<LineGenerator>());
 }
 

@@ -38,11 +38,13 @@ public:
     Vector3 Goal() const;
 
     static constexpr auto Fields() {
-        return std::tuple{Field("target", &CameraFollow::target), Field("path", &CameraFollow::path),
+        return std::tuple{Field("target", &CameraFollow::target),
+                          Field("path", &CameraFollow::path),
                           Field("lookAheadPoints", &CameraFollow::lookAheadPoints),
                           Field("lookAheadWeight", &CameraFollow::lookAheadWeight),
                           Field("lookAheadLimit", &CameraFollow::lookAheadLimit),
-                          Field("framing", &CameraFollow::framing), Field("smoothTime", &CameraFollow::smoothTime),
+                          Field("framing", &CameraFollow::framing),
+                          Field("smoothTime", &CameraFollow::smoothTime),
                           Field("keepInViewMin", &CameraFollow::keepInViewMin),
                           Field("keepInViewMax", &CameraFollow::keepInViewMax),
                           Field("background", &CameraFollow::background)};

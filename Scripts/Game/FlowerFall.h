@@ -20,7 +20,8 @@ public:
     void Update() override;
 
     static constexpr auto Fields() {
-        return std::tuple{Field("fallSpeed", &FlowerFall::fallSpeed), Field("rotationSpeed", &FlowerFall::rotationSpeed)};
+        return std::tuple{Field("fallSpeed", &FlowerFall::fallSpeed),
+                          Field("rotationSpeed", &FlowerFall::rotationSpeed)};
     }
 };
 

@@ -25,7 +25,8 @@ struct MusicAnalysisResult {
 
     static constexpr std::string_view kTypeName = "MusicAnalysisResult";
     static constexpr auto Fields() {
-        return std::tuple{Field("tempo", &MusicAnalysisResult::tempo), Field("beats", &MusicAnalysisResult::beats),
+        return std::tuple{Field("tempo", &MusicAnalysisResult::tempo),
+                          Field("beats", &MusicAnalysisResult::beats),
                           Field("audio_duration", &MusicAnalysisResult::audio_duration)};
     }
 };

@@ -1,8 +1,8 @@
 #include "Game/PlayerControllor.h"
 
+#include "Engine/tween/SpriteTweens.h"
 #include "Engine/tween/TransformTweens.h"
 #include "Engine/tween/Tweens.h"
-#include "Engine/tween/SpriteTweens.h"
 
 namespace game {
 
@@ -27,7 +27,8 @@ void PlayerControllor::PlayHurtFlash() {
     ResetTweenC();
     const float step = hurtTime * 0.25f;
     Tween flash = Tweens::Sequence();
-    for (float alpha : {0.3f, 1.0f, 0.3f, 1.0f}) flash.Then(Tweens::FadeTo(sprite, alpha, step).Curve(Ease::OutQuad));
+    for (float alpha : {0.3f, 1.0f, 0.3f, 1.0f})
+        flash.Then(Tweens::FadeTo(sprite, alpha, step).Curve(Ease::OutQuad));
     flash.WhenCompleted([sr = spriteRenderer, rest = originalColor] {
         if (sr) sr->SetColor(rest);
     });
@@ -81,7 +82,9 @@ void PlayerControllor::StopAllAnimations() {
     transform()->SetLocalScale(originalScale);
 }
 
-void PlayerControllor::ShowEffect() { SpawnCopy(effectObj, transform()->position()); }
+void PlayerControllor::ShowEffect() {
+    SpawnCopy(effectObj, transform()->position());
+}
 
 void PlayerControllor::PlayHitSource() {
     if (playerAudioSource && hitClip) playerAudioSource->PlayOneShot(hitClip, 1.0f);

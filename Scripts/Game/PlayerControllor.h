@@ -40,7 +40,8 @@ public:
     Color restColor() const { return originalColor; }
 
     static constexpr auto Fields() {
-        return std::tuple{Field("hitClip", &PlayerControllor::hitClip), Field("rushClip", &PlayerControllor::rushClip),
+        return std::tuple{Field("hitClip", &PlayerControllor::hitClip),
+                          Field("rushClip", &PlayerControllor::rushClip),
                           Field("playerAudioSource", &PlayerControllor::playerAudioSource)};
     }
 

@@ -7,8 +7,8 @@
 #include "Game/AdvancedMusicManager.h"
 #include "Game/PlayerControllor.h"
 #include "Path/LineGenerator.h"
-#include "Path/PathLine.h"
 #include "Path/Obstacle.h"
+#include "Path/PathLine.h"
 #include "Path/Point.h"
 #include "UI/FailPanel.h"
 

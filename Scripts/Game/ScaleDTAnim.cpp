@@ -5,14 +5,18 @@
 
 namespace game {
 
-void ScaleDTAnim::Awake() { transform()->SetLocalScale(fromScale); }
+void ScaleDTAnim::Awake() {
+    transform()->SetLocalScale(fromScale);
+}
 
 void ScaleDTAnim::Play() {
     StopAllCoroutines();
     StartCoroutine(ScaleRoutine());
 }
 
-void ScaleDTAnim::Stop() { StopAllCoroutines(); }
+void ScaleDTAnim::Stop() {
+    StopAllCoroutines();
+}
 
 float ScaleDTAnim::Progress(float elapsed) const {
     const float p = std::clamp(elapsed / duration, 0.0f, 1.0f);

@@ -25,8 +25,9 @@ public:
     void Stop() override;
 
     static constexpr auto Fields() {
-        return std::tuple{Field("fromScale", &ScaleDTAnim::fromScale), Field("toScale", &ScaleDTAnim::toScale),
-                          Field("duration", &ScaleDTAnim::duration), Field("loops", &ScaleDTAnim::loops)};
+        return std::tuple{Field("fromScale", &ScaleDTAnim::fromScale),
+                          Field("toScale", &ScaleDTAnim::toScale), Field("duration", &ScaleDTAnim::duration),
+                          Field("loops", &ScaleDTAnim::loops)};
     }
 
 private:

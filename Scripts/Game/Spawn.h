@@ -20,8 +20,12 @@ inline GameObject* SpawnCopy(const TemplateRef& original, Vector3 position, Tran
 }
 
 // The template at a resource path (the shared template itself, not a copy), or none.
-inline TemplateRef LoadTemplate(const char* path) { return TemplateRef(Resources::Load<GameObject>(path)); }
+inline TemplateRef LoadTemplate(const char* path) {
+    return TemplateRef(Resources::Load<GameObject>(path));
+}
 
-inline std::string TemplateName(const TemplateRef& original) { return original ? original->name : std::string(); }
+inline std::string TemplateName(const TemplateRef& original) {
+    return original ? original->name : std::string();
+}
 
 }  // namespace game

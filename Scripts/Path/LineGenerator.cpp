@@ -26,7 +26,8 @@ void LineGenerator::InitLine() {
     Debug::Log("beats总数" + std::to_string(beatCount));
     const float beatDuration = 60.0f / std::max(analysis.tempo, 1.0f);
 
-    PathLayout layout = BuildPathLayout(transform()->position(), beatCount, PathTuning{beatsDx, gapBeatsRatio});
+    PathLayout layout =
+        BuildPathLayout(transform()->position(), beatCount, PathTuning{beatsDx, gapBeatsRatio});
     pathPoints = layout.points;
     disconnectIndices = layout.disconnectIndices;
     // Copies are made point by point, obstacle before marker, so the generator's children stand
@@ -36,7 +37,8 @@ void LineGenerator::InitLine() {
         auto banner = layout.banners.find(j);
         if (banner != layout.banners.end() && banner->second != EffectBeats::BannerType::Disconnect) {
             if (GameObject* copy = SpawnCopy(ObstaclePre, q, transform())) {
-                if (banner->second == EffectBeats::BannerType::BannerStatic) obstaclesAtPoint[j] = Handle<GameObject>(copy);
+                if (banner->second == EffectBeats::BannerType::BannerStatic)
+                    obstaclesAtPoint[j] = Handle<GameObject>(copy);
             }
             if (banner->second == EffectBeats::BannerType::BannerMove && ObstaclePre) {
                 // An obstacle already standing here under the generator is taken over.
@@ -55,7 +57,8 @@ void LineGenerator::InitLine() {
     Debug::Log("[LineGenerator] 路径生成完成，点数: " + std::to_string(pathPoints.size()));
 
     if (!playerTransform) {
-        if (auto* pc = FindObjectOfType<PlayerControllor>()) playerTransform = Handle<Transform>(pc->transform());
+        if (auto* pc = FindObjectOfType<PlayerControllor>())
+            playerTransform = Handle<Transform>(pc->transform());
     }
     if (playerTransform) {
         playerTransform->SetPosition(pathPoints[0]);

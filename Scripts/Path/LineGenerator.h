@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ProjectBase/base/SingletonMono.h"
-#include "Path/PathLayout.h"
 #include "Game/Spawn.h"
+#include "Path/PathLayout.h"
+#include "ProjectBase/base/SingletonMono.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ public:
     Handle<Transform> playerTransform;  // found by InitLine when left empty
     std::vector<Vector3> pathPoints;
     std::set<int32_t> disconnectIndices;  // d: the segment from point d to d + 1 is a gap
-    float disconnectIntervalTime = 0.5f;   // pause at a gap's start, and the gap window's extension
+    float disconnectIntervalTime = 0.5f;  // pause at a gap's start, and the gap window's extension
     bool disconnectHitRegistered = false;
     int32_t playerScore = 0;
     int32_t currentSegmentIndex = -1;

@@ -82,8 +82,10 @@ void LineGenerator::RegisterHitOnDisconnect() {
         auto entry = obstaclesAtPoint.find(target);
         if (entry != obstaclesAtPoint.end() && entry->second) {
             GameObject* go = entry->second.Get();
-            if (Obstacle* obstacle = go->GetComponent<Obstacle>()) obstacle->ObstacleBeHitTween();
-            else Destroy(go);
+            if (Obstacle* obstacle = go->GetComponent<Obstacle>())
+                obstacle->ObstacleBeHitTween();
+            else
+                Destroy(go);
             obstaclesAtPoint.erase(target);
             playerScore += 1;
             Debug::Log("[LineGenerator] Obstacle hit! Score: " + std::to_string(playerScore));

@@ -22,7 +22,8 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
     bool hasAnalysis = false;
     if (amm && amm->analysisResult) {
         hasAnalysis = true;
-        for (const BeatData& b : amm->analysisResult->beats) beatTimes.push_back(b.time);
+        for (const BeatData& b : amm->analysisResult->beats)
+            beatTimes.push_back(b.time);
     }
     const auto beatCount = static_cast<int32_t>(beatTimes.size());
 
@@ -71,12 +72,15 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
         float segStartMusicTime = 0, segEndMusicTime = beatDuration;
         if (hasAnalysis && i < beatCount) {
             segStartMusicTime = beatTimes[static_cast<size_t>(i)];
-            segEndMusicTime = i + 1 < beatCount ? beatTimes[static_cast<size_t>(i) + 1] : segStartMusicTime + beatDuration;
+            segEndMusicTime =
+                i + 1 < beatCount ? beatTimes[static_cast<size_t>(i) + 1] : segStartMusicTime + beatDuration;
         }
 
         if (amm) {
-            while (amm && !amm->isPlaying) co_await NextFrame{};
-            while (amm && amm->currentMusicTime < static_cast<double>(segStartMusicTime)) co_await NextFrame{};
+            while (amm && !amm->isPlaying)
+                co_await NextFrame{};
+            while (amm && amm->currentMusicTime < static_cast<double>(segStartMusicTime))
+                co_await NextFrame{};
         }
 
         if (!amm) {
@@ -91,7 +95,8 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
                     if (waited >= pauseLength) break;
                     if (int32_t f = pendingJump(i); f >= 0) {
                         putPlayer(pathPoints[static_cast<size_t>(f)]);
-                        Debug::Log("569 [LineGenerator] Forced advance during fallback pause to point " + std::to_string(f));
+                        Debug::Log("569 [LineGenerator] Forced advance during fallback pause to point " +
+                                   std::to_string(f));
                         i = f - 1;
                         forcedAdvanceToPointIndex = -1;
                         jumped = true;
@@ -116,8 +121,8 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
                     co_await NextFrame{};
                 }
                 putPlayer(b);
-                Debug::Log("609 [LineGenerator] Moved across disconnect (fallback) to point " + std::to_string(i + 1) +
-                           " at " + FormatPoint(b));
+                Debug::Log("609 [LineGenerator] Moved across disconnect (fallback) to point " +
+                           std::to_string(i + 1) + " at " + FormatPoint(b));
             } else {
                 float elapsed = 0;
                 while (elapsed < beatDuration) {
@@ -136,13 +141,15 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
         const float now = static_cast<float>(musicNow());
         const float L = std::max(segEndMusicTime - segStartMusicTime, 1e-4f);
         const float startProgress = Mathf::Clamp01((now - segStartMusicTime) / L);
-        auto moveFromStart = [&](float done) { moveTo(Mathf::Clamp01(startProgress + (1 - startProgress) * Mathf::Clamp01(done))); };
+        auto moveFromStart = [&](float done) {
+            moveTo(Mathf::Clamp01(startProgress + (1 - startProgress) * Mathf::Clamp01(done)));
+        };
 
         if (segEndMusicTime <= now) {
             // The music already passed this segment's end: land on it, and nothing else of it happens.
             putPlayer(b);
-            Debug::Log("328 [LineGenerator] Moved across disconnect to point " + std::to_string(i + 1) + " at " +
-                       FormatPoint(b));
+            Debug::Log("328 [LineGenerator] Moved across disconnect to point " + std::to_string(i + 1) +
+                       " at " + FormatPoint(b));
             continue;
         }
         moveTo(startProgress);
@@ -156,11 +163,14 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
             activeDisconnectSegment = i + 1;
             if (amm && hasAnalysis) {
                 float endTime = segEndMusicTime + L;
-                if (i + 2 < beatCount) endTime = beatTimes[static_cast<size_t>(i) + 2];
-                else if (i + 1 < beatCount) endTime = beatTimes[static_cast<size_t>(i) + 1] + L;
+                if (i + 2 < beatCount)
+                    endTime = beatTimes[static_cast<size_t>(i) + 2];
+                else if (i + 1 < beatCount)
+                    endTime = beatTimes[static_cast<size_t>(i) + 1] + L;
                 CloseObstacleWindow();
                 hitWindowStartMusic = static_cast<double>(segStartMusicTime);
-                hitWindowEndMusic = static_cast<double>(endTime) + static_cast<double>(disconnectIntervalTime);
+                hitWindowEndMusic =
+                    static_cast<double>(endTime) + static_cast<double>(disconnectIntervalTime);
                 const float o = clockOffset();
                 hitWindowStartRealtime = static_cast<float>(hitWindowStartMusic) - o;
                 hitWindowEndRealtime = static_cast<float>(hitWindowEndMusic) - o;

@@ -25,8 +25,9 @@ public:
     void ObstacleBeHitTween();
 
     static constexpr auto Fields() {
-        return std::tuple{Field("shakeDuration", &Obstacle::shakeDuration), Field("shakeAngle", &Obstacle::shakeAngle),
-                          Field("shakeVibrato", &Obstacle::shakeVibrato), Field("effectObj", &Obstacle::effectObj)};
+        return std::tuple{
+            Field("shakeDuration", &Obstacle::shakeDuration), Field("shakeAngle", &Obstacle::shakeAngle),
+            Field("shakeVibrato", &Obstacle::shakeVibrato), Field("effectObj", &Obstacle::effectObj)};
     }
 };
 

@@ -30,7 +30,8 @@ float TurnStep(float radius, float beatsDx);
 Vector3 TurnHeading(float angleDegrees);
 
 // Lays out `beatCount` points starting one step from `origin`, heading +X.
-PathLayout BuildPathLayout(Vector3 origin, int32_t beatCount, const PathTuning& tuning,
-                           const std::map<int32_t, EffectBeats::EffectBeatInfo>& table = EffectBeats::EftBeats());
+PathLayout BuildPathLayout(
+    Vector3 origin, int32_t beatCount, const PathTuning& tuning,
+    const std::map<int32_t, EffectBeats::EffectBeatInfo>& table = EffectBeats::EftBeats());
 
 }  // namespace game

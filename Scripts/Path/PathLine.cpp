@@ -13,7 +13,8 @@ void PathLine::Update() {
     line->positions = generator->pathPoints;
     line->openSegments.assign(line->positions.size(), false);
     for (int32_t d : generator->disconnectIndices)
-        if (d >= 0 && static_cast<size_t>(d) < line->openSegments.size()) line->openSegments[static_cast<size_t>(d)] = true;
+        if (d >= 0 && static_cast<size_t>(d) < line->openSegments.size())
+            line->openSegments[static_cast<size_t>(d)] = true;
 }
 
 }  // namespace game

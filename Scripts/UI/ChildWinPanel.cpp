@@ -31,7 +31,8 @@ Routine ChildWinPanel::SpawnLoop() {
     if (panelRect) panelRect->ForceUpdateRectTransforms();
     while (gameObject()->activeInHierarchy()) {
         const int32_t count = Random::Range(spawnCountMin, spawnCountMax + 1);
-        for (int32_t i = 0; i < count; ++i) SpawnFlower(panelRect.Get());
+        for (int32_t i = 0; i < count; ++i)
+            SpawnFlower(panelRect.Get());
         co_await WaitForSeconds{Random::Range(spawnIntervalMin, spawnIntervalMax)};
     }
 }
@@ -49,8 +50,10 @@ void ChildWinPanel::SpawnFlower(RectTransform* panelRect) {
     if (!flowersSprites.empty()) {
         const auto index = static_cast<size_t>(Random::Range(0, static_cast<int>(flowersSprites.size())));
         if (const auto& picture = flowersSprites[index]) {
-            if (auto* sprite = flower->GetComponent<SpriteRenderer>()) sprite->sprite = picture;
-            else if (auto* image = flower->GetComponent<Image>()) image->sprite = picture;
+            if (auto* sprite = flower->GetComponent<SpriteRenderer>())
+                sprite->sprite = picture;
+            else if (auto* image = flower->GetComponent<Image>())
+                image->sprite = picture;
         }
     }
     if (!rect) return;

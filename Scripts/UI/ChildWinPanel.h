@@ -21,7 +21,7 @@ public:
     const char* TypeName() const override { return kTypeName.data(); }
 
     std::vector<std::shared_ptr<Sprite>> flowersSprites;  // pictures to pick from; may be empty
-    Handle<GameObject> flowerPrefab;                        // the flower template, with FlowerFall
+    Handle<GameObject> flowerPrefab;                      // the flower template, with FlowerFall
     // World units per second, larger bound first; set from the screen width on creation.
     Vector2 fallSpeedRange{0, 0};
     Vector2 rotationSpeedRange{-60, 60};  // degrees per second
@@ -43,7 +43,7 @@ private:
     // One flower from the template, placed on the spawn line and given its picture and speeds.
     void SpawnFlower(RectTransform* panelRect);
 
-    Handle<AudioSource> audioSource;      // the win sound, on this object
+    Handle<AudioSource> audioSource;        // the win sound, on this object
     Handle<RectTransform> flowerPointRect;  // the centre of the spawn line
     float spawnIntervalMin = 1.0f;
     float spawnIntervalMax = 2.5f;

@@ -15,14 +15,16 @@ void GameC::Start() {
     pc = Handle<PlayerControllor>(FindObjectOfType<PlayerControllor>());
     scoreText = Handle<Text>(GetControler<Text>("ScoreText"));
     auto& bus = EventsManager::Instance();
-    bus.AddEventsListener<int32_t>(Constants::UPDATE_SCORE, Callback<int32_t>::Bind(this, &GameC::OnUpdateScore));
+    bus.AddEventsListener<int32_t>(Constants::UPDATE_SCORE,
+                                   Callback<int32_t>::Bind(this, &GameC::OnUpdateScore));
     bus.AddEventsListener<int32_t>(Constants::GAMEWIN, Callback<int32_t>::Bind(this, &GameC::OnGameWin));
 }
 
 void GameC::OnDestroy() {
     // New callbacks for the same panel and method equal the registered ones.
     auto& bus = EventsManager::Instance();
-    bus.RemoveListener<int32_t>(Constants::UPDATE_SCORE, Callback<int32_t>::Bind(this, &GameC::OnUpdateScore));
+    bus.RemoveListener<int32_t>(Constants::UPDATE_SCORE,
+                                Callback<int32_t>::Bind(this, &GameC::OnUpdateScore));
     bus.RemoveListener<int32_t>(Constants::GAMEWIN, Callback<int32_t>::Bind(this, &GameC::OnGameWin));
 }
 

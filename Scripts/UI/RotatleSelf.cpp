@@ -14,6 +14,8 @@ Tween RestartEndlessSpin(Tween& running, Transform* target, float duration) {
         .LoopForever(LoopMode::Incremental);
 }
 
-void RotatleSelf::StartRotation() { rotationTween = RestartEndlessSpin(rotationTween, transform(), rotationDuration); }
+void RotatleSelf::StartRotation() {
+    rotationTween = RestartEndlessSpin(rotationTween, transform(), rotationDuration);
+}
 
 }  // namespace game

@@ -16,11 +16,17 @@ void StopPanel::ResumeGame() {
 }
 
 // Creation enables the panel, so the pause starts the moment the panel is shown.
-void StopPanel::OnEnable() { PauseGame(); }
+void StopPanel::OnEnable() {
+    PauseGame();
+}
 
 // Destroying the panel runs both hooks; the second restore changes nothing.
-void StopPanel::OnDisable() { ResumeGame(); }
-void StopPanel::OnDestroy() { ResumeGame(); }
+void StopPanel::OnDisable() {
+    ResumeGame();
+}
+void StopPanel::OnDestroy() {
+    ResumeGame();
+}
 
 void StopPanel::OnBtnClick(const std::string& btnName) {
     if (btnName == "ReturnMainBtn") {

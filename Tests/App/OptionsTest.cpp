@@ -6,9 +6,11 @@ namespace app {
 namespace {
 
 TEST(Options, EveryOptionCombines) {
-    auto r = ParseOptions({"--headless", "--scene", "Game", "--seconds", "12.5", "--fps", "30", "--seed", "7",
-                           "--click", "StartBtn@0.5", "--click", "Title@Btn@1.5", "--autoplay", "--analysis",
-                           "a.json", "--song", "s.ogg", "--log", "out.log", "--screenshot", "3:shot.png"});
+    auto r = ParseOptions({"--headless",   "--scene",   "Game",          "--seconds",  "12.5",
+                           "--fps",        "30",        "--seed",        "7",          "--click",
+                           "StartBtn@0.5", "--click",   "Title@Btn@1.5", "--autoplay", "--analysis",
+                           "a.json",       "--song",    "s.ogg",         "--log",      "out.log",
+                           "--screenshot", "3:shot.png"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -31,15 +33,19 @@ TEST(Options, EveryOptionCombines) {
 
 class BadOption : public ::testing::TestWithParam<std::vector<std::string>> {};
 
-TEST_P(BadOption, GivesAMessage) { EXPECT_NE(ParseOptions(GetParam()).error, ""); }
+TEST_P(BadOption, GivesAMessage) {
+    EXPECT_NE(ParseOptions(GetParam()).error, "");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadOption,
     ::testing::Values(std::vector<std::string>{"--nope"}, std::vector<std::string>{"--seconds"},
-                      std::vector<std::string>{"--seconds", "-1"}, std::vector<std::string>{"--seconds", "abc"},
-                      std::vector<std::string>{"--fps", "0"}, std::vector<std::string>{"--fps", "60x"},
-                      std::vector<std::string>{"--click", "HitBtn"}, std::vector<std::string>{"--click", "@2"},
-                      std::vector<std::string>{"--click", "HitBtn@-1"}, std::vector<std::string>{"--screenshot", "a.png"},
+                      std::vector<std::string>{"--seconds", "-1"},
+                      std::vector<std::string>{"--seconds", "abc"}, std::vector<std::string>{"--fps", "0"},
+                      std::vector<std::string>{"--fps", "60x"}, std::vector<std::string>{"--click", "HitBtn"},
+                      std::vector<std::string>{"--click", "@2"},
+                      std::vector<std::string>{"--click", "HitBtn@-1"},
+                      std::vector<std::string>{"--screenshot", "a.png"},
                       std::vector<std::string>{"--seed", "x"}, std::vector<std::string>{"--scene"}));
 
 }  // namespace

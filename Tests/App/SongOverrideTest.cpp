@@ -94,21 +94,22 @@ TEST_F(SongFixture, ASongWithoutAnalysisIsAnalysedWhenGameLoadsAndCachedByConten
             EXPECT_TRUE(w.HasLog("Song analysis: 100%"));
             EXPECT_FALSE(w.HasLog("cached"));
         } else {
-            EXPECT_TRUE(w.HasLog("Song analysis: using the cached analysis"));  // the second run reads it back
+            EXPECT_TRUE(
+                w.HasLog("Song analysis: using the cached analysis"));  // the second run reads it back
         }
         EXPECT_TRUE(song.fatalError().empty());
     }
     int cached = 0;
-    for (auto& e : fs::directory_iterator(dir / "data" / "analysis")) cached += e.path().extension() == ".json";
+    for (auto& e : fs::directory_iterator(dir / "data" / "analysis"))
+        cached += e.path().extension() == ".json";
     EXPECT_EQ(cached, 1);
 }
 
 TEST_F(SongFixture, ASilentSongCannotBeAnalysedAndStopsTheRun) {
     fs::path silent = dir / "silence.wav";
-    ASSERT_TRUE(tamsine::testaudio::WriteAudio(silent, tamsine::testaudio::kWav16, 44100, 1, 44100 * 5,
-                                               [](std::int64_t, std::span<float> out) {
-                                                   std::fill(out.begin(), out.end(), 0.0f);
-                                               }));
+    ASSERT_TRUE(tamsine::testaudio::WriteAudio(
+        silent, tamsine::testaudio::kWav16, 44100, 1, 44100 * 5,
+        [](std::int64_t, std::span<float> out) { std::fill(out.begin(), out.end(), 0.0f); }));
     TestWorld w(Booted{});
     UseStandInGameScene(w);
     auto& song = w->Get<SongOverride>();

@@ -69,7 +69,7 @@ TEST_F(Effects, AMarkerDrawnByAMaterialColourRisesThenFadesOverTwoSeconds) {
     EXPECT_NEAR(r->material().GetColor("_Color").a, 1.0f, 1e-4f);  // fully visible while it rose
     w.Step(50);
     EXPECT_NEAR(r->material().GetColor("_Color").a, 0.25f, 0.01f);  // OutQuad half way
-    w.Step(49);  // 1.99 s
+    w.Step(49);                                                     // 1.99 s
     EXPECT_NEAR(r->material().GetColor("_Color").a, 0.0f, 1e-3f);
     w.Step(2);
     EXPECT_FALSE(h);
@@ -88,7 +88,8 @@ TEST_F(Effects, AMarkerWithNothingToFadeRisesWaitsAndGoesAtTwoSeconds) {
 }
 
 TEST_F(Effects, TheShippedMissMarkerTemplateLivesOneSecond) {
-    GameObject* copy = Instantiate(Resources::Load<GameObject>("Prefabs/MissEffect"), Vector3{1, 1, 0}, Quaternion());
+    GameObject* copy =
+        Instantiate(Resources::Load<GameObject>("Prefabs/MissEffect"), Vector3{1, 1, 0}, Quaternion());
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->GetComponent<MissEffect>(), nullptr);
     Handle<GameObject> h(copy);
@@ -115,7 +116,8 @@ TEST_F(Effects, AnimMethodHidesTheObjectButKeepsIt) {
 }
 
 TEST_F(Effects, TheShippedBurstPlaysItsClipAndHidesItselfAtTheEnd) {
-    GameObject* copy = Instantiate(Resources::Load<GameObject>("Prefabs/EffectObj"), Vector3{1, 1, 0}, Quaternion());
+    GameObject* copy =
+        Instantiate(Resources::Load<GameObject>("Prefabs/EffectObj"), Vector3{1, 1, 0}, Quaternion());
     ASSERT_NE(copy, nullptr) << (w.Errors().empty() ? "" : w.Errors()[0]);
     ASSERT_NE(copy->GetComponent<EffectObj>(), nullptr);
     Handle<GameObject> h(copy);

@@ -33,7 +33,8 @@ TEST(AnalysisParser, ReadsTheShippedSongAnalysis) {
     ASSERT_NE(f, nullptr);
     std::string text;
     char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
     std::fclose(f);
     auto p = ParseMusicAnalysis(text);
     ASSERT_TRUE(p.result) << p.error;
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BeatsNotArray", R"({"tempo": 120, "beats": {"time": 1}})", "\"beats\" is not an array"},
         BadCase{"BeatsEmpty", R"({"tempo": 120, "beats": []})", "holds no beats"},
         BadCase{"BeatNotObject", R"({"beats": [{"time": 1}, 2]})", "beats[1] is not an object"},
-        BadCase{"TimeMissing", R"({"beats": [{"time": 1}, {"is_beat": true}]})", "beats[1] has no numeric \"time\""},
+        BadCase{"TimeMissing", R"({"beats": [{"time": 1}, {"is_beat": true}]})",
+                "beats[1] has no numeric \"time\""},
         BadCase{"TimeString", R"({"beats": [{"time": "1.5"}]})", "beats[0] has no numeric \"time\""},
         BadCase{"TimeNull", R"({"beats": [{"time": null}]})", "beats[0] has no numeric \"time\""},
         // Finite as a double, infinite as the record's 32-bit float.

@@ -37,7 +37,7 @@ TEST_F(FailPanelFixture, TheTemplateCarriesTheSpinningReturnButton) {
     w.Step(8);
     EXPECT_NEAR(Angle(), 60.0f, 0.01f);  // one turn in 6 s
     w.Step(8 * 5);
-    EXPECT_NEAR(Angle(), 0.0f, 0.01f);   // a full turn, and on it goes
+    EXPECT_NEAR(Angle(), 0.0f, 0.01f);  // a full turn, and on it goes
     w.Step(8 * 2);
     EXPECT_NEAR(Angle(), 120.0f, 0.01f);
 }

@@ -127,9 +127,11 @@ TEST_P(MusicClockRejects, ABadAnalysisWithOneErrorLineAndNoRun) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, MusicClockRejects,
                          ::testing::Values(R"({"tempo": 120, "beats": [)", R"({"tempo": 120})",
-                                           R"({"tempo": 120, "beats": 3})", R"({"beats": [{"is_beat": true}]})",
-                                           R"({"beats": [{"time": "soon"}]})", R"({"beats": [{"time": NaN}]})",
-                                           R"({"beats": [{"time": 1e39}]})", R"({"tempo": 120, "beats": []})"));
+                                           R"({"tempo": 120, "beats": 3})",
+                                           R"({"beats": [{"is_beat": true}]})",
+                                           R"({"beats": [{"time": "soon"}]})",
+                                           R"({"beats": [{"time": NaN}]})", R"({"beats": [{"time": 1e39}]})",
+                                           R"({"tempo": 120, "beats": []})"));
 
 TEST(MusicClock, AnalysisReplacedByAFailedLoadLeavesNone) {
     PlayField f;

@@ -9,11 +9,11 @@
 #include "Engine/audio/AudioClip.h"
 #include "Engine/audio/AudioSource.h"
 #include "Engine/audio/AudioSystem.h"
-#include "Engine/tween/anim/AnimationEventRegistry.h"
-#include "Game/RegisterGame.h"
 #include "Engine/render/SpriteRenderer.h"
+#include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/AdvancedMusicManager.h"
 #include "Game/PlayerControllor.h"
+#include "Game/RegisterGame.h"
 #include "Path/LineGenerator.h"
 #include "Path/Obstacle.h"
 #include "ProjectBase/Constants/Constants.h"
@@ -30,7 +30,8 @@ inline std::string AnalysisJson(const std::vector<float>& times, float tempo = 1
     std::ostringstream out;
     out.precision(9);
     out << "{\"tempo\": " << tempo << ", \"beats\": [";
-    for (size_t i = 0; i < times.size(); ++i) out << (i ? ", " : "") << "{\"time\": " << times[i] << ", \"is_beat\": true}";
+    for (size_t i = 0; i < times.size(); ++i)
+        out << (i ? ", " : "") << "{\"time\": " << times[i] << ", \"is_beat\": true}";
     out << "], \"audio_duration\": " << (times.empty() ? 0.0f : times.back()) << "}";
     return out.str();
 }
@@ -38,14 +39,16 @@ inline std::string AnalysisJson(const std::vector<float>& times, float tempo = 1
 // `count` beats every `interval` seconds from `first`.
 inline std::vector<float> EvenBeats(int count, float first, float interval) {
     std::vector<float> t;
-    for (int i = 0; i < count; ++i) t.push_back(first + interval * static_cast<float>(i));
+    for (int i = 0; i < count; ++i)
+        t.push_back(first + interval * static_cast<float>(i));
     return t;
 }
 
 // A silent mono clip, made at the output rate so that nothing needs resampling.
 inline std::shared_ptr<AudioClip> SilentClip(float seconds) {
     const int rate = 48000;
-    return AudioClip::Create("Song", std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f), 1, rate, rate);
+    return AudioClip::Create("Song", std::vector<float>(static_cast<size_t>(seconds * rate), 0.0f), 1, rate,
+                             rate);
 }
 
 // The game's component types and animation events, on a world booted over the shipped assets.
@@ -66,10 +69,10 @@ struct PlayField {
         player = w->CreateGameObject("Player");
         sprite = player->AddComponent<SpriteRenderer>();
         pc = player->AddComponent<PlayerControllor>();
-        EventsManager::Instance().AddEventsListener<int32_t>(Constants::UPDATE_SCORE,
-                                                             Callback<int32_t>([this](int32_t s) { scores.push_back(s); }));
-        EventsManager::Instance().AddEventsListener<int32_t>(Constants::GAMEWIN,
-                                                             Callback<int32_t>([this](int32_t v) { wins.push_back(v); }));
+        EventsManager::Instance().AddEventsListener<int32_t>(
+            Constants::UPDATE_SCORE, Callback<int32_t>([this](int32_t s) { scores.push_back(s); }));
+        EventsManager::Instance().AddEventsListener<int32_t>(
+            Constants::GAMEWIN, Callback<int32_t>([this](int32_t v) { wins.push_back(v); }));
     }
 
     // Loads the analysis and starts the run the way the game scene's entry does: Init, then a

@@ -60,8 +60,10 @@ TEST_F(PlayThrough, AScriptedPlayerHittingEveryObstacleAndGapWins) {
     };
     Play(kSongSeconds + 3, [&] {
         LineGenerator& g = *f.gen;
-        if (g.activeObstaclePoint >= 0 && g.obstaclesAtPoint.count(g.activeObstaclePoint)) press();
-        else if (g.activeDisconnectSegment >= 0 && !g.disconnectHitRegistered) press();
+        if (g.activeObstaclePoint >= 0 && g.obstaclesAtPoint.count(g.activeObstaclePoint))
+            press();
+        else if (g.activeDisconnectSegment >= 0 && !g.disconnectHitRegistered)
+            press();
     });
     EXPECT_EQ(f.gen->failCount, 0);
     EXPECT_EQ(f.w.CountLog("[LineGenerator] Obstacle hit! Score: "), 94);
@@ -73,7 +75,7 @@ TEST_F(PlayThrough, AScriptedPlayerHittingEveryObstacleAndGapWins) {
     EXPECT_EQ(f.gen->playerScore, 94 + 39);
     EXPECT_EQ(presses, 94 + 40);
     EXPECT_EQ(f.scores.back(), 133);
-    EXPECT_EQ(f.w.CountLog("328"), 0);  // a steady song: no segment starts late
+    EXPECT_EQ(f.w.CountLog("328"), 0);   // a steady song: no segment starts late
     EXPECT_EQ(f.w.CountLog("488"), 40);  // every crossing ends with the miss marker
     EXPECT_EQ(f.amm->currentBeatIndex, 340);
     EXPECT_FALSE(f.source->isPlaying());

@@ -22,7 +22,8 @@ struct PlayerFixture : ::testing::Test {
     Vector3 Scale() const { return go->transform()->localScale(); }
     int Count(std::string_view namePart) {
         int n = 0;
-        w.world().ForEachObject(true, [&](GameObject* g) { n += g->name.find(namePart) != std::string::npos; });
+        w.world().ForEachObject(true,
+                                [&](GameObject* g) { n += g->name.find(namePart) != std::string::npos; });
         return n;
     }
 

@@ -18,8 +18,8 @@ TEST(RegisterGame, EveryComponentAndItsFileFields) {
     } cases[] = {
         {"AdvancedMusicManager", {"audioSource", "analysisJsonFile"}},
         {"LineGenerator",
-         {"ObstaclePre", "lienPrePoint", "beatsDx", "gapBeatsRatio", "playerTransform", "disconnectIntervalTime",
-          "playerScore"}},
+         {"ObstaclePre", "lienPrePoint", "beatsDx", "gapBeatsRatio", "playerTransform",
+          "disconnectIntervalTime", "playerScore"}},
         {"PlayerControllor", {"hitClip", "rushClip", "playerAudioSource"}},
         {"Obstacle", {"shakeDuration", "shakeAngle", "shakeVibrato", "effectObj"}},
         {"FailPanel", {"returnBtn", "cG"}},

@@ -11,7 +11,7 @@ TEST(Judgement, ObstacleAheadIsHitBeforeItsWindowOpensAndThePressIsJudgedAnew) {
     f.PlaceObstacle(1);
     Handle<Obstacle> second(f.PlaceObstacle(2));
     f.w.Step(10);
-    ASSERT_EQ(f.gen->currentSegmentIndex, 0);  // still waiting for beat 0
+    ASSERT_EQ(f.gen->currentSegmentIndex, 0);   // still waiting for beat 0
     ASSERT_EQ(f.gen->activeObstaclePoint, -1);  // no window yet
     Handle<GameObject> first(f.gen->obstaclesAtPoint.at(1).Get());
 

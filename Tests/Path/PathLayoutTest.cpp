@@ -28,7 +28,7 @@ TEST(PathLayout, DefaultTuningFromTheOrigin) {
     ExpectNear(l.points[0], {1.5f, 0, 0});
     ExpectNear(l.points[1], {3.0f, 0, 0});
     ExpectNear(l.points[2], {4.5f, 0, 0});
-    ExpectNear(l.points[3], {9.0f, 0, 0});  // key 4: a gap of 1.5 * (1 + 2)
+    ExpectNear(l.points[3], {9.0f, 0, 0});   // key 4: a gap of 1.5 * (1 + 2)
     ExpectNear(l.points[4], {10.5f, 0, 0});  // key 5 has no row: straight on, same step
     EXPECT_EQ(l.disconnectIndices, (std::set<int32_t>{2}));
     EXPECT_EQ(l.banners.at(3), BT::Disconnect);
@@ -39,7 +39,8 @@ TEST(PathLayout, DefaultTuningFromTheOrigin) {
 TEST(PathLayout, StartsFromTheOriginGivenAndNeverLeavesItsPlane) {
     PathLayout l = BuildPathLayout({2, -1, 5}, 340, PathTuning{});
     ExpectNear(l.points[0], {3.5f, -1, 5});
-    for (const Vector3& p : l.points) EXPECT_EQ(p.z, 5.0f);
+    for (const Vector3& p : l.points)
+        EXPECT_EQ(p.z, 5.0f);
 }
 
 TEST(PathLayout, NoBeatsGivesNoPoints) {
@@ -52,10 +53,11 @@ TEST(PathLayout, TurnStepClampsRadiusAndStep) {
     struct Case {
         float radius, beatsDx, step;
     } cases[] = {
-        {0.2f, 1.5f, 0.75f}, {0.5f, 1.5f, 0.75f}, {1.0f, 1.5f, 1.5f}, {1.1f, 1.5f, 1.1f * 1.5f},
+        {0.2f, 1.5f, 0.75f}, {0.5f, 1.5f, 0.75f}, {1.0f, 1.5f, 1.5f},   {1.1f, 1.5f, 1.1f * 1.5f},
         {3.0f, 1.5f, 4.5f},  {5.0f, 1.5f, 4.5f},  {-2.0f, 1.5f, 0.75f}, {2.0f, 0.0f, 0.0f},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(TurnStep(c.radius, c.beatsDx), c.step) << c.radius;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(TurnStep(c.radius, c.beatsDx), c.step) << c.radius;
 }
 
 TEST(PathLayout, RadiusClampsShowInTheSteps) {
@@ -64,14 +66,16 @@ TEST(PathLayout, RadiusClampsShowInTheSteps) {
     EXPECT_NEAR(Step(l, 1), 1.5f, kEps);   // the row's own point keeps the old step
     EXPECT_NEAR(Step(l, 2), 0.75f, kEps);  // then 0.5 base steps
     EXPECT_NEAR(Step(l, 3), 0.75f, kEps);
-    EXPECT_NEAR(Step(l, 4), 4.5f, kEps);   // 3 base steps at most
+    EXPECT_NEAR(Step(l, 4), 4.5f, kEps);  // 3 base steps at most
     EXPECT_NEAR(Step(l, 5), 4.5f, kEps);
 }
 
 TEST(PathLayout, AnglesAreAbsoluteHeadings) {
     // Rows 126 and 127 (points 125 and 126) both say 160 degrees: the heading stays 160, not 320.
     PathLayout l = BuildPathLayout({0, 0, 0}, 130, PathTuning{});
-    auto dir = [](float deg) { return Vector3{std::cos(deg * 0.017453292f), std::sin(deg * 0.017453292f), 0}; };
+    auto dir = [](float deg) {
+        return Vector3{std::cos(deg * 0.017453292f), std::sin(deg * 0.017453292f), 0};
+    };
     ExpectNear(l.points[125] - l.points[124], dir(140) * 1.5f);  // after row 125
     ExpectNear(l.points[126] - l.points[125], dir(160) * 1.5f);  // after row 126
     // Key 128 is a gap: its own point follows row 127's heading, three steps long.
@@ -91,19 +95,22 @@ TEST(PathLayout, VerticalHeadingsClimbAndDescend) {
 TEST(PathLayout, WideRowsSeventyAndSeventyOne) {
     PathLayout l = BuildPathLayout({0, 0, 0}, 80, PathTuning{});
     const float wide = 1.1f * 1.5f;
-    for (int p : {70, 71, 72}) EXPECT_NEAR(Step(l, p), wide, kEps) << p;  // 1.65
-    EXPECT_NEAR(Step(l, 73), wide * 3.0f, kEps);  // key 74's gap to point 73: 4.95
+    for (int p : {70, 71, 72})
+        EXPECT_NEAR(Step(l, p), wide, kEps) << p;  // 1.65
+    EXPECT_NEAR(Step(l, 73), wide * 3.0f, kEps);   // key 74's gap to point 73: 4.95
     EXPECT_TRUE(l.disconnectIndices.count(72));
     EXPECT_NEAR(Step(l, 74), 1.5f, kEps);
-    EXPECT_NEAR(Step(l, 75), 4.5f, kEps);  // key 76's gap, measured from the base step again
+    EXPECT_NEAR(Step(l, 75), 4.5f, kEps);               // key 76's gap, measured from the base step again
     EXPECT_NEAR(l.points[74].x, l.points[73].x, kEps);  // heading 90 after key 74
 }
 
 TEST(PathLayout, ThreeSeparateGapsAroundRow156) {
     PathLayout l = BuildPathLayout({0, 0, 0}, 160, PathTuning{});
     // Rows 154, 156 and 157 each open a gap: segments 152, 154 and 155.
-    for (int d : {152, 154, 155}) EXPECT_TRUE(l.disconnectIndices.count(d)) << d;
-    for (int d : {151, 153, 156}) EXPECT_FALSE(l.disconnectIndices.count(d)) << d;
+    for (int d : {152, 154, 155})
+        EXPECT_TRUE(l.disconnectIndices.count(d)) << d;
+    for (int d : {151, 153, 156})
+        EXPECT_FALSE(l.disconnectIndices.count(d)) << d;
     const float a = -60.0f * 0.017453292f;
     Vector3 dir{std::cos(a), std::sin(a), 0};
     ExpectNear(l.points[155] - l.points[154], dir * 4.5f);  // gap after gap, both at -60
@@ -116,11 +123,13 @@ TEST(PathLayout, TheBuiltInLevelOnA340BeatSong) {
     EXPECT_EQ(l.disconnectIndices.size(), 40u);
     EXPECT_EQ(*l.disconnectIndices.begin(), 2);
     int obstacles = 0;
-    for (auto& [p, type] : l.banners) obstacles += type == BT::BannerStatic;
+    for (auto& [p, type] : l.banners)
+        obstacles += type == BT::BannerStatic;
     EXPECT_EQ(obstacles, 94);
     // Past key 339 the path runs straight on at 90 degrees.
     PathLayout longer = BuildPathLayout({0, 0, 0}, 345, PathTuning{});
-    for (int p = 339; p < 345; ++p) ExpectNear(longer.points[p] - longer.points[p - 1], {0, 1.5f, 0}, 1e-3f);
+    for (int p = 339; p < 345; ++p)
+        ExpectNear(longer.points[p] - longer.points[p - 1], {0, 1.5f, 0}, 1e-3f);
 }
 
 TEST(PathLayout, BannerMoveDoesNotTurn) {

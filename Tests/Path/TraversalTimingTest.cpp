@@ -56,8 +56,10 @@ TEST(Traversal, LateSegmentsJumpToTheirEndWithoutWindowOrMiss) {
     LongFrameAt(f, 0.25, 1.25 - kFrame);
     f.w.Step();
     EXPECT_EQ(f.music(), 1.5);
-    EXPECT_EQ(f.w.CountLog("328 [LineGenerator] Moved across disconnect to point 1 at (3.00, 0.00, 0.00)"), 1);
-    EXPECT_EQ(f.w.CountLog("328 [LineGenerator] Moved across disconnect to point 2 at (4.50, 0.00, 0.00)"), 1);
+    EXPECT_EQ(f.w.CountLog("328 [LineGenerator] Moved across disconnect to point 1 at (3.00, 0.00, 0.00)"),
+              1);
+    EXPECT_EQ(f.w.CountLog("328 [LineGenerator] Moved across disconnect to point 2 at (4.50, 0.00, 0.00)"),
+              1);
     EXPECT_TRUE(f.AtPoint(2));
     EXPECT_EQ(f.gen->failCount, 0);
     EXPECT_EQ(f.gen->obstaclesAtPoint.size(), 2u);  // neither obstacle was judged
@@ -192,7 +194,9 @@ TEST(Traversal, MusicClockDestroyedWhileWaitingFallsBackToTheNominalBeat) {
     EXPECT_GT(f.w.CountLog("620"), 0);
     EXPECT_EQ(f.w.CountLog("624"), 4);
     EXPECT_GT(f.w.CountLog("605"), 0);
-    EXPECT_EQ(f.w.CountLog("609 [LineGenerator] Moved across disconnect (fallback) to point 3 at (9.00, 0.00, 0.00)"), 1);
+    EXPECT_EQ(f.w.CountLog(
+                  "609 [LineGenerator] Moved across disconnect (fallback) to point 3 at (9.00, 0.00, 0.00)"),
+              1);
     f.w.Step();
     EXPECT_EQ(f.w->routines().Count(), 0u);
 }

@@ -3,7 +3,6 @@
 #include "Engine/tween/TransformTweens.h"
 #include "Engine/tween/Tweens.h"
 #include "Engine/ui/Button.h"
-#include "Engine/ui/Button.h"
 #include "Engine/ui/EventSystem.h"
 #include "Engine/ui/Image.h"
 #include "Engine/ui/Text.h"

@@ -44,7 +44,8 @@ TEST(ResManager, AsyncLoadArrivesLaterAndEvenAfterTheAskerIsGone) {
     GameObject* got = nullptr;
     bool missingCalled = false;
     std::shared_ptr<AudioClip> missing = std::make_shared<AudioClip>();
-    ResManager::Instance().LoadAsync<GameObject>("UI/EventSystem", [&](GameObject* g) { got = g; }, parent);
+    ResManager::Instance().LoadAsync<GameObject>(
+        "UI/EventSystem", [&](GameObject* g) { got = g; }, parent);
     ResManager::Instance().LoadAsync<AudioClip>("Audio/Nope", [&](std::shared_ptr<AudioClip> c) {
         missingCalled = true;
         missing = c;

@@ -35,8 +35,14 @@ TEST(SingletonBase, SameObjectAndConstructorRunsOnce) {
 
 TEST(SingletonBase, EachWorldStartsFresh) {
     Counted::constructed = 0;
-    { TestWorld w; Counted::Instance(); }
-    { TestWorld w; Counted::Instance(); }
+    {
+        TestWorld w;
+        Counted::Instance();
+    }
+    {
+        TestWorld w;
+        Counted::Instance();
+    }
     EXPECT_EQ(Counted::constructed, 2);
 }
 
@@ -106,7 +112,8 @@ TEST(MonoController, AddedTwiceRunsTwiceAndOneRemovalLeavesOne) {
     hub->AddUpdateListener(Callback<>::Bind(&a, &Listener::Tick));
     w.Step();
     EXPECT_EQ(trace.size(), 2u);
-    hub->RemoveUpdateListener(Callback<>::Bind(&a, &Listener::Tick));  // a new callback, same receiver and method
+    hub->RemoveUpdateListener(
+        Callback<>::Bind(&a, &Listener::Tick));  // a new callback, same receiver and method
     trace.clear();
     w.Step();
     EXPECT_EQ(trace.size(), 1u);

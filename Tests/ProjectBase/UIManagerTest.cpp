@@ -138,7 +138,8 @@ TEST_P(ScreenMetrics, SameValuesHeldUprightOrSideways) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreenMetrics,
                          ::testing::Values(MetricsCase{2400, 1080, {1080, 2400}, 2.2222223f, 1.25f, 1.0f},
-                                           MetricsCase{2048, 1536, {1536, 2048}, 1.3333334f, 1.0f, 1.3333333f},
+                                           MetricsCase{
+                                               2048, 1536, {1536, 2048}, 1.3333334f, 1.0f, 1.3333333f},
                                            MetricsCase{1920, 1080, {1080, 1920}, 1.7777778f, 1.0f, 1.0f}));
 
 TEST_F(UiFixture, CustomEventListenersGoOnTheRelayAndCanBeCleared) {
@@ -146,7 +147,8 @@ TEST_F(UiFixture, CustomEventListenersGoOnTheRelayAndCanBeCleared) {
     Button* ok = p->GetControler<Button>("OkBtn");
     ASSERT_NE(ok, nullptr);
     int clicks = 0;
-    UIManager::AddCustomEventListener(ok, EventTriggerType::PointerClick, Callback<BaseEventData&>([&](BaseEventData&) { ++clicks; }));
+    UIManager::AddCustomEventListener(ok, EventTriggerType::PointerClick,
+                                      Callback<BaseEventData&>([&](BaseEventData&) { ++clicks; }));
     Tap(ok->gameObject());
     EXPECT_EQ(clicks, 1);
     UIManager::ClearCustomEvent(ok);

@@ -42,29 +42,36 @@ inline std::filesystem::path MakeUiAssets(const std::string& tag) {
     fs::copy_file(game / "EventSystem.template.json", root / "Resources/UI/EventSystem.template.json");
     auto button = [](const std::string& name, float x, float y, bool active = true) {
         return std::string("{\"name\": \"") + name + "\", \"active\": " + (active ? "true" : "false") +
-               ", \"rectTransform\": {\"anchoredPosition\": {\"x\": " + std::to_string(x) + ", \"y\": " +
-               std::to_string(y) +
-               "}, \"sizeDelta\": {\"x\": 200, \"y\": 100}}, \"components\": [{\"$type\": \"Image\"}, {\"$type\": "
+               ", \"rectTransform\": {\"anchoredPosition\": {\"x\": " + std::to_string(x) +
+               ", \"y\": " + std::to_string(y) +
+               "}, \"sizeDelta\": {\"x\": 200, \"y\": 100}}, \"components\": [{\"$type\": \"Image\"}, "
+               "{\"$type\": "
                "\"Button\"}]}";
     };
     std::ofstream(root / "Resources/UI/Probe.template.json")
-        << "{\"rectTransform\": {}, \"components\": [{\"$type\": \"Image\"}, {\"$type\": \"ProbePanel\", \"cG\": "
+        << "{\"rectTransform\": {}, \"components\": [{\"$type\": \"Image\"}, {\"$type\": \"ProbePanel\", "
+           "\"cG\": "
            "{\"$ref\": \"Group\"}}],\n"
            " \"children\": [\n"
         << button("OkBtn", -300, 400) << ",\n"
         << button("OkBtn", 300, 400) << ",\n"
         << button("HiddenBtn", 0, 200, false) << ",\n"
-        << "{\"name\": \"Group\", \"rectTransform\": {\"anchorMin\": {\"x\": 0, \"y\": 0}, \"anchorMax\": {\"x\": 1, "
+        << "{\"name\": \"Group\", \"rectTransform\": {\"anchorMin\": {\"x\": 0, \"y\": 0}, \"anchorMax\": "
+           "{\"x\": 1, "
            "\"y\": 1}, \"sizeDelta\": {\"x\": 0, \"y\": 0}}, \"components\": [{\"$type\": \"CanvasGroup\"}], "
            "\"children\": ["
         << button("GroupBtn", 0, -400) << "]},\n"
-        << "{\"name\": \"Label\", \"rectTransform\": {}, \"components\": [{\"$type\": \"Text\", \"text\": \"hi\"}]},\n"
-        << "{\"name\": \"Tog\", \"rectTransform\": {\"anchoredPosition\": {\"x\": 0, \"y\": -800}, \"sizeDelta\": "
-           "{\"x\": 100, \"y\": 100}}, \"components\": [{\"$type\": \"Image\"}, {\"$type\": \"Toggle\", \"isOn\": "
+        << "{\"name\": \"Label\", \"rectTransform\": {}, \"components\": [{\"$type\": \"Text\", \"text\": "
+           "\"hi\"}]},\n"
+        << "{\"name\": \"Tog\", \"rectTransform\": {\"anchoredPosition\": {\"x\": 0, \"y\": -800}, "
+           "\"sizeDelta\": "
+           "{\"x\": 100, \"y\": 100}}, \"components\": [{\"$type\": \"Image\"}, {\"$type\": \"Toggle\", "
+           "\"isOn\": "
            "false}]}\n"
         << "]}\n";
     std::ofstream(root / "Resources/UI/NoEsc.template.json")
-        << "{\"rectTransform\": {}, \"components\": [{\"$type\": \"ProbePanel\", \"withoutEscBtn\": true}]}\n";
+        << "{\"rectTransform\": {}, \"components\": [{\"$type\": \"ProbePanel\", \"withoutEscBtn\": "
+           "true}]}\n";
     std::ofstream(root / "Resources/UI/Plain.template.json")
         << "{\"rectTransform\": {}, \"components\": [{\"$type\": \"ProbePanel\"}]}\n";
     return root;

@@ -30,7 +30,9 @@ struct Registry : ::testing::Test {
     Registry() { g_played.clear(); }
     ProbeAnim* Anim(const std::string& name) { return w->CreateGameObject(name)->AddComponent<ProbeAnim>(); }
     AnimationEventSystem& Events() { return *AnimationEventSystem::Instance(); }
-    void Raise(const std::string& name, int32_t value) { EventsManager::Instance().EventTrigger<int32_t>(name, value); }
+    void Raise(const std::string& name, int32_t value) {
+        EventsManager::Instance().EventTrigger<int32_t>(name, value);
+    }
     using Played = std::vector<std::string>;
 
     ScreenWorld s;
@@ -107,7 +109,8 @@ TEST_F(Registry, AnAnimationLeavingWhileItPlaysShortensTheWalk) {
     ProbeAnim* a = Anim("A");
     a->leave = true;
     a->leaveBeat = 4;
-    for (ProbeAnim* p : {a, Anim("B"), Anim("C")}) Events().RegisterAnimation(4, p);
+    for (ProbeAnim* p : {a, Anim("B"), Anim("C")})
+        Events().RegisterAnimation(4, p);
     Raise("Beat_Event_4", 4);
     // A left the list while playing, so B moved to the index already walked.
     EXPECT_EQ(g_played, (Played{"A", "C"}));
@@ -156,11 +159,19 @@ TEST_F(Swell, OnePlayGoesOutAndBackOnceStepByStep) {
         seen.push_back(Scale());
     }
     const float d = 0.25f;
-    const std::vector<float> want{0.5f + Ease(0.0625f, d), 0.5f + Ease(0.125f, d), 0.5f + Ease(0.1875f, d), 1.5f,
-                                  1.5f - Ease(0.0625f, d), 1.5f - Ease(0.125f, d), 1.5f - Ease(0.1875f, d), 0.5f,
-                                  0.5f, 0.5f};
+    const std::vector<float> want{0.5f + Ease(0.0625f, d),
+                                  0.5f + Ease(0.125f, d),
+                                  0.5f + Ease(0.1875f, d),
+                                  1.5f,
+                                  1.5f - Ease(0.0625f, d),
+                                  1.5f - Ease(0.125f, d),
+                                  1.5f - Ease(0.1875f, d),
+                                  0.5f,
+                                  0.5f,
+                                  0.5f};
     ASSERT_EQ(seen.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(seen[i], want[i], 1e-5f) << "step " << i;
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(seen[i], want[i], 1e-5f) << "step " << i;
     EXPECT_EQ(w->routines().Count(), 0u);
 }
 

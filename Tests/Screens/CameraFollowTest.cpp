@@ -70,7 +70,8 @@ TEST_F(Follow, ALongJumpNeverTakesThePlayerOutOfTheKeptPartOfTheView) {
 
 TEST_F(Follow, ItLooksAheadAlongThePath) {
     auto* line = w->CreateGameObject("LineGenerator")->AddComponent<LineGenerator>();
-    for (int i = 0; i < 10; ++i) line->pathPoints.push_back({1.5f * static_cast<float>(i), 0, 0});
+    for (int i = 0; i < 10; ++i)
+        line->pathPoints.push_back({1.5f * static_cast<float>(i), 0, 0});
     line->currentSegmentIndex = 2;
     follow->path = Handle<LineGenerator>(line);
     follow->lookAheadPoints = 4;

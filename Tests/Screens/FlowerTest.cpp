@@ -47,7 +47,8 @@ struct Rain : ::testing::Test {
     void Collect() {
         Burst b{w.host().now(), {}};
         for (FlowerFall* f : FindObjectsOfType<FlowerFall>())
-            if (seen.insert((uint64_t{f->Id().index} << 32) | f->Id().generation).second) b.flowers.push_back(f);
+            if (seen.insert((uint64_t{f->Id().index} << 32) | f->Id().generation).second)
+                b.flowers.push_back(f);
         if (!b.flowers.empty()) bursts.push_back(b);
     }
 
@@ -91,7 +92,8 @@ TEST_F(Rain, BurstsOfTwoToFiveFlowersOnTheSpawnLineWithTheirSpeeds) {
         }
         sizes.insert(bursts.back().flowers.size());
         const size_t before = bursts.size();
-        while (bursts.size() == before) Run(1.0 / 60);
+        while (bursts.size() == before)
+            Run(1.0 / 60);
         const double gap = bursts.back().at - bursts[before - 1].at;
         EXPECT_GE(gap, 1.0 - 1e-9);
         EXPECT_LE(gap, 2.5 + 1.0 / 60 + 1e-9);

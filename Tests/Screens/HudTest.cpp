@@ -146,7 +146,7 @@ TEST_F(Hud, SkipStretchesThePlayerFor0_4SecondsBy1_6And0_5) {
     EXPECT_NEAR(t->localScale().y, 0.5f, 2e-3f);
     w.Step(10);  // 0.38 s: not back yet
     EXPECT_GT(t->localScale().x, 1.05f);
-    w.Step(1);   // 0.4 s
+    w.Step(1);  // 0.4 s
     EXPECT_NEAR(t->localScale().x, 1.0f, 1e-3f);
     EXPECT_NEAR(t->localScale().y, 1.0f, 1e-3f);
 }

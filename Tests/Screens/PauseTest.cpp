@@ -122,7 +122,8 @@ TEST_F(Pause, EscapeOrPTogglesThePauseAndNeverReopensItWhenClosing) {
         // whichever of the two components runs first.
         auto* stop = GameObject::Find("StopBtn")->GetComponent<engine::Button>();
         EXPECT_FALSE(KeyboardButtons::ReachableByTap(*stop));
-        EXPECT_TRUE(KeyboardButtons::ReachableByTap(*PanelButton("ReturnGameBtn")->GetComponent<engine::Button>()));
+        EXPECT_TRUE(
+            KeyboardButtons::ReachableByTap(*PanelButton("ReturnGameBtn")->GetComponent<engine::Button>()));
         s.PressKey(key);
         EXPECT_EQ(Panel(), nullptr);
         EXPECT_TRUE(FindObjectsOfType<StopPanel>().empty());

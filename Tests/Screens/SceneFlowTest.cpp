@@ -157,9 +157,9 @@ TEST_F(Flow, AWholeSongPlayedWellEndsInTheWinWithThePlayerAlwaysInView) {
     EXPECT_LT(highest.y, 0.9f);
     EXPECT_GT(twoAhead, frames * 99 / 100);
     EXPECT_GT(threeAhead, frames * 9 / 10);
-    std::cout << "player in view x " << lowest.x << ".." << highest.x << ", y " << lowest.y << ".." << highest.y
-              << "; in the free view: two points ahead " << twoAhead << ", three " << threeAhead << " of " << frames
-              << " frames\n";
+    std::cout << "player in view x " << lowest.x << ".." << highest.x << ", y " << lowest.y << ".."
+              << highest.y << "; in the free view: two points ahead " << twoAhead << ", three " << threeAhead
+              << " of " << frames << " frames\n";
 }
 
 TEST_F(Flow, KeysCarryThePlayerThroughToo) {

@@ -41,7 +41,8 @@ struct Shots : ::testing::Test {
     // Within `tolerance` of the colour on every channel.
     static bool Near(Rgba8 p, Color c, int tolerance = 24) {
         const Rgba8 q = ToRgba8(c);
-        return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+        return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+               std::abs(p.b - q.b) <= tolerance;
     }
     // How many pixels of the rectangle are dark (the plum of the texts).
     static int DarkPixels(const PixelImage& image, int x0, int y0, int x1, int y1) {
@@ -61,17 +62,20 @@ struct Shots : ::testing::Test {
 TEST_F(Shots, StartAndTitleScreens) {
     ASSERT_TRUE(w->LoadSceneNow("Start"));
     PixelImage start = Shoot("start");
-    EXPECT_TRUE(Near(At(start, "StartBtn", {-160, 0}), Color(0.235f, 0.792f, 0.647f, 1)));  // the mint button face
+    EXPECT_TRUE(
+        Near(At(start, "StartBtn", {-160, 0}), Color(0.235f, 0.792f, 0.647f, 1)));  // the mint button face
 
     s.TapNamed("StartBtn");
     w.StepSeconds(0.5);
     PixelImage title = Shoot("title");
     const Rgba8 rim = At(title, "TitleBtn", {0, 155});
-    EXPECT_TRUE(Near(rim, Color(1, 0.82f, 0.4f, 1), 40)) << int(rim.r) << " " << int(rim.g) << " " << int(rim.b);  // the yellow rim
+    EXPECT_TRUE(Near(rim, Color(1, 0.82f, 0.4f, 1), 40))
+        << int(rim.r) << " " << int(rim.g) << " " << int(rim.b);  // the yellow rim
 
     s.TapNamed("HelpBtn");
     PixelImage tutorial = Shoot("title-tutorial");
-    EXPECT_FALSE(Near(At(tutorial, "TitleBtn", {0, 155}), Color(1, 0.82f, 0.4f, 1), 40));  // under the overlay
+    EXPECT_FALSE(
+        Near(At(tutorial, "TitleBtn", {0, 155}), Color(1, 0.82f, 0.4f, 1), 40));  // under the overlay
 
     s.TapNamed("CloseTeachBtn");
     s.TapNamed("TitleBtn");

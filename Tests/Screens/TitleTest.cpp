@@ -19,8 +19,12 @@ struct Title : ::testing::Test {
         w.Step();
         title = GameObject::Find("TitleBtn")->GetComponent<SwitchScence>();
     }
-    RectTransform* Cover() const { return dynamic_cast<RectTransform*>(GameObject::Find("TitleCanvas")->transform()->Find("Cover")); }
-    engine::AudioSource* Music() const { return GameObject::Find("TitleMusic")->GetComponent<engine::AudioSource>(); }
+    RectTransform* Cover() const {
+        return dynamic_cast<RectTransform*>(GameObject::Find("TitleCanvas")->transform()->Find("Cover"));
+    }
+    engine::AudioSource* Music() const {
+        return GameObject::Find("TitleMusic")->GetComponent<engine::AudioSource>();
+    }
 
     ScreenWorld s{true};
     engine::test::TestWorld& w = s.w;
@@ -64,7 +68,8 @@ TEST_F(Title, ManyClicksLoadTheGameOnce) {
     w.Release(centre);
     s.PressKey("return");
     EXPECT_EQ(Tweens::CountTweensOf(Cover()), 2);
-    for (int i = 0; i < 3; ++i) s.Tap(GameObject::Find("TitleBtn"));
+    for (int i = 0; i < 3; ++i)
+        s.Tap(GameObject::Find("TitleBtn"));
     EXPECT_EQ(w.CountLog("Scene"), 0);
     w.StepSeconds(3);
     EXPECT_EQ(s.loads, std::vector<std::string>{"Game"});

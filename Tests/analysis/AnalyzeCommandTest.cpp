@@ -22,7 +22,8 @@ struct CommandRun {
 CommandRun Analyze(std::vector<std::string> args) {
     args.insert(args.begin(), "analyze");
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     std::ostringstream out;
     std::ostringstream err;
     CommandRun run;
@@ -39,7 +40,8 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -47,7 +49,8 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
 class AnalyzeCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteSong(_folder / "song.wav", kWav16, 44100, 2, 12.0, Groove(SteadyBeats(110.0, 12.0))));
+        ASSERT_TRUE(
+            WriteSong(_folder / "song.wav", kWav16, 44100, 2, 12.0, Groove(SteadyBeats(110.0, 12.0))));
     }
     TempFolder _folder;
 };
@@ -64,7 +67,8 @@ TEST_F(AnalyzeCommand, WritesJsonToStandardOutputWithoutOutputOption) {
 
 TEST_F(AnalyzeCommand, WritesTheSameJsonToTheOutputFileAndNothingElse) {
     const CommandRun toStdout = Analyze({(_folder / "song.wav").string()});
-    const CommandRun toFile = Analyze({(_folder / "song.wav").string(), "-o", (_folder / "song.json").string()});
+    const CommandRun toFile =
+        Analyze({(_folder / "song.wav").string(), "-o", (_folder / "song.json").string()});
     ASSERT_EQ(toFile.code, 0) << toFile.err;
     EXPECT_TRUE(toFile.out.empty());
     EXPECT_EQ(ReadAll(_folder / "song.json"), toStdout.out);
@@ -75,7 +79,8 @@ TEST_F(AnalyzeCommand, AFailedAnalysisLeavesTheOutputUntouched) {
     WriteText(_folder / "old.json", "{\"previous\": true}");
     WriteAudio(_folder / "silence.wav", kWav16, 44100, 1, 44100,
                [](std::int64_t, std::span<float> out) { std::fill(out.begin(), out.end(), 0.0f); });
-    const CommandRun run = Analyze({(_folder / "silence.wav").string(), "-o", (_folder / "old.json").string()});
+    const CommandRun run =
+        Analyze({(_folder / "silence.wav").string(), "-o", (_folder / "old.json").string()});
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("silent"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -85,7 +90,8 @@ TEST_F(AnalyzeCommand, AFailedAnalysisLeavesTheOutputUntouched) {
 }
 
 TEST_F(AnalyzeCommand, AnUnwritableOutputFailsWithoutLeavingATemporary) {
-    const CommandRun run = Analyze({(_folder / "song.wav").string(), "-o", (_folder / "no-folder" / "a.json").string()});
+    const CommandRun run =
+        Analyze({(_folder / "song.wav").string(), "-o", (_folder / "no-folder" / "a.json").string()});
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
     EXPECT_EQ(Names(_folder.Path()), (std::vector<std::string>{"song.wav"}));

@@ -80,7 +80,8 @@ TEST(AnalyzeFile, FollowsATempoChangeFrom120To90) {
     auto medianGap = [&](double from, double to) {
         std::vector<double> gaps;
         for (std::size_t i = 1; i < beats.size(); ++i) {
-            if (beats[i - 1].time >= from && beats[i].time <= to) gaps.push_back(beats[i].time - beats[i - 1].time);
+            if (beats[i - 1].time >= from && beats[i].time <= to)
+                gaps.push_back(beats[i].time - beats[i - 1].time);
         }
         if (gaps.empty()) return 0.0;
         std::sort(gaps.begin(), gaps.end());
@@ -115,7 +116,8 @@ TEST(AnalyzeFile, WhiteNoiseGivesAWellFormedAnswerEveryTime) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
     ASSERT_TRUE(WriteAudio(path, kWav16, 44100, 1, 10 * 44100, [&](std::int64_t, std::span<float> out) {
-        for (float& v : out) v = uniform(random);
+        for (float& v : out)
+            v = uniform(random);
     }));
     const AnalysisOutcome first = AnalyzeFile(path);
     const AnalysisOutcome second = AnalyzeFile(path);
@@ -167,45 +169,48 @@ TEST_P(BadInputs, FailWithOneClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadInputs,
-    ::testing::Values(
-        BadInput{"Missing", [](const TempFolder& f) { return f / "nothing-here.wav"; }, "no such file"},
-        BadInput{"Folder",
-                 [](const TempFolder& f) {
-                     std::filesystem::create_directory(f / "a-folder.wav");
-                     return f / "a-folder.wav";
-                 },
-                 "not a regular file"},
-        BadInput{"EmptyFile",
-                 [](const TempFolder& f) {
-                     WriteText(f / "empty.wav", "");
-                     return f / "empty.wav";
-                 },
-                 "empty"},
-        BadInput{"NotAudio",
-                 [](const TempFolder& f) {
-                     WriteText(f / "notes.mp3", "these are words, not sound\n");
-                     return f / "notes.mp3";
-                 },
-                 "cannot decode"},
-        BadInput{"HeaderOnly",
-                 [](const TempFolder& f) {
-                     WriteAudio(f / "header.wav", kWav16, 44100, 2, 0, [](std::int64_t, std::span<float>) {});
-                     return f / "header.wav";
-                 },
-                 "no audio samples"},
-        BadInput{"Silent",
-                 [](const TempFolder& f) {
-                     WriteAudio(f / "silence.flac", kFlac16, 44100, 2, 10 * 44100,
-                                [](std::int64_t, std::span<float> out) { std::fill(out.begin(), out.end(), 0.0f); });
-                     return f / "silence.flac";
-                 },
-                 "silent"},
-        BadInput{"OneClickOnly",
-                 [](const TempFolder& f) {
-                     WriteSong(f / "short.wav", kWav16, 44100, 1, 0.4, ClickTrack({0.1}));
-                     return f / "short.wav";
-                 },
-                 "no two beats"}),
+    ::testing::Values(BadInput{"Missing", [](const TempFolder& f) { return f / "nothing-here.wav"; },
+                               "no such file"},
+                      BadInput{"Folder",
+                               [](const TempFolder& f) {
+                                   std::filesystem::create_directory(f / "a-folder.wav");
+                                   return f / "a-folder.wav";
+                               },
+                               "not a regular file"},
+                      BadInput{"EmptyFile",
+                               [](const TempFolder& f) {
+                                   WriteText(f / "empty.wav", "");
+                                   return f / "empty.wav";
+                               },
+                               "empty"},
+                      BadInput{"NotAudio",
+                               [](const TempFolder& f) {
+                                   WriteText(f / "notes.mp3", "these are words, not sound\n");
+                                   return f / "notes.mp3";
+                               },
+                               "cannot decode"},
+                      BadInput{"HeaderOnly",
+                               [](const TempFolder& f) {
+                                   WriteAudio(f / "header.wav", kWav16, 44100, 2, 0,
+                                              [](std::int64_t, std::span<float>) {});
+                                   return f / "header.wav";
+                               },
+                               "no audio samples"},
+                      BadInput{"Silent",
+                               [](const TempFolder& f) {
+                                   WriteAudio(f / "silence.flac", kFlac16, 44100, 2, 10 * 44100,
+                                              [](std::int64_t, std::span<float> out) {
+                                                  std::fill(out.begin(), out.end(), 0.0f);
+                                              });
+                                   return f / "silence.flac";
+                               },
+                               "silent"},
+                      BadInput{"OneClickOnly",
+                               [](const TempFolder& f) {
+                                   WriteSong(f / "short.wav", kWav16, 44100, 1, 0.4, ClickTrack({0.1}));
+                                   return f / "short.wav";
+                               },
+                               "no two beats"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

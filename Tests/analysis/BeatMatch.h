@@ -9,9 +9,9 @@
 namespace tamsine::testaudio {
 
 struct MatchStats {
-    int matched = 0;     // true beats with an analysed beat within the tolerance (each used once)
-    int truth = 0;       // true beats in the compared range
-    int analysed = 0;    // analysed beats in the compared range
+    int matched = 0;   // true beats with an analysed beat within the tolerance (each used once)
+    int truth = 0;     // true beats in the compared range
+    int analysed = 0;  // analysed beats in the compared range
     double medianErrorSeconds = 0.0;  // analysed minus true, over the matches
     double FMeasure() const {
         if (truth == 0 || analysed == 0) return 0.0;
@@ -22,8 +22,9 @@ struct MatchStats {
 };
 
 // Only beats in [from, to] count; tolerance as in common beat-tracking evaluations (70 ms).
-inline MatchStats MatchBeats(const std::vector<engine::analysis::Beat>& analysed, const std::vector<double>& truth,
-                             double from, double to, double tolerance = 0.07) {
+inline MatchStats MatchBeats(const std::vector<engine::analysis::Beat>& analysed,
+                             const std::vector<double>& truth, double from, double to,
+                             double tolerance = 0.07) {
     MatchStats stats;
     std::vector<double> errors;
     std::vector<bool> used(analysed.size(), false);
@@ -33,7 +34,8 @@ inline MatchStats MatchBeats(const std::vector<engine::analysis::Beat>& analysed
         int best = -1;
         for (std::size_t i = 0; i < analysed.size(); ++i) {
             if (used[i] || std::fabs(analysed[i].time - t) > tolerance) continue;
-            if (best < 0 || std::fabs(analysed[i].time - t) < std::fabs(analysed[static_cast<std::size_t>(best)].time - t)) {
+            if (best < 0 || std::fabs(analysed[i].time - t) <
+                                std::fabs(analysed[static_cast<std::size_t>(best)].time - t)) {
                 best = static_cast<int>(i);
             }
         }
@@ -43,7 +45,8 @@ inline MatchStats MatchBeats(const std::vector<engine::analysis::Beat>& analysed
             errors.push_back(analysed[static_cast<std::size_t>(best)].time - t);
         }
     }
-    for (const auto& b : analysed) stats.analysed += (b.time >= from - tolerance && b.time <= to + tolerance) ? 1 : 0;
+    for (const auto& b : analysed)
+        stats.analysed += (b.time >= from - tolerance && b.time <= to + tolerance) ? 1 : 0;
     if (!errors.empty()) {
         std::sort(errors.begin(), errors.end());
         stats.medianErrorSeconds = errors[errors.size() / 2];

@@ -29,14 +29,16 @@ TEST(BeatTracker, LandsOnEveryPulseAndBridgesMissingOnes) {
     const std::vector<float> x = Pulses(2000, 13.0, 50.0, 0.0f, {10, 11, 12});
     const std::vector<double> beats = TrackBeats(x, std::vector<double>(x.size(), 50.0));
     ASSERT_EQ(beats.size(), 40u);
-    for (std::size_t i = 0; i < beats.size(); ++i) EXPECT_NEAR(beats[i], 13.0 + 50.0 * i, 0.5) << i;
+    for (std::size_t i = 0; i < beats.size(); ++i)
+        EXPECT_NEAR(beats[i], 13.0 + 50.0 * i, 0.5) << i;
 }
 
 TEST(BeatTracker, KeepsToThePeriodWhenOffbeatsAreWeaker) {
     const std::vector<float> x = Pulses(3000, 20.0, 60.0, 1.5f);
     const std::vector<double> beats = TrackBeats(x, std::vector<double>(x.size(), 60.0));
     ASSERT_GE(beats.size(), 49u);
-    for (double b : beats) EXPECT_NEAR(std::fmod(b - 20.0 + 30.0, 60.0), 30.0, 0.6) << b;
+    for (double b : beats)
+        EXPECT_NEAR(std::fmod(b - 20.0 + 30.0, 60.0), 30.0, 0.6) << b;
 }
 
 struct LevelCase {
@@ -58,10 +60,10 @@ TEST_P(TempoLevel, PicksTheSubdividedLevelInsideTheBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TempoLevel,
-                         ::testing::Values(LevelCase{174.0, 1.5f, 174.0},  // fast with eighths: not halved
-                                           LevelCase{72.0, 1.0f, 72.0},    // slow with eighths: not doubled
-                                           LevelCase{120.0, 0.0f, 120.0},  // bare pulse, halves out of band
-                                           LevelCase{50.0, 1.5f, 100.0},   // below the band: its eighths
+                         ::testing::Values(LevelCase{174.0, 1.5f, 174.0},    // fast with eighths: not halved
+                                           LevelCase{72.0, 1.0f, 72.0},      // slow with eighths: not doubled
+                                           LevelCase{120.0, 0.0f, 120.0},    // bare pulse, halves out of band
+                                           LevelCase{50.0, 1.5f, 100.0},     // below the band: its eighths
                                            LevelCase{240.0, 0.0f, 120.0}));  // above the band: every other
 
 TEST(TempoPath, FollowsAStepFrom120To90) {

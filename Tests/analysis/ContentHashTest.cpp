@@ -9,7 +9,8 @@ namespace engine::analysis {
 namespace {
 
 std::uint64_t Hash(std::string_view s) {
-    return Fnv1a64(std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(s.data()), s.size()));
+    return Fnv1a64(
+        std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(s.data()), s.size()));
 }
 
 TEST(ContentHash, MatchesPublishedFnv1a64Values) {
@@ -22,7 +23,8 @@ TEST(ContentHash, OfAFileIsTheHashOfItsBytesInHex) {
     tamsine::testaudio::TempFolder folder;
     // Larger than one read buffer, so the streamed hash must carry its state across reads.
     std::string bytes(200000, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) % 251);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 131) % 251);
     tamsine::testaudio::WriteText(folder / "song.bin", bytes);
     const auto hex = ContentHash(folder / "song.bin");
     ASSERT_TRUE(hex.has_value());

@@ -28,8 +28,9 @@ TEST(Latency, BeatsAreNeitherEarlyNorLateOnSyntheticVoices) {
         const char* name;
         bool groove;
         Voice voice;
-    } voices[] = {{"click", false, Voice::Click}, {"kick", false, Voice::Kick}, {"snare", false, Voice::Snare},
-                  {"hat", false, Voice::Hat},     {"bass", false, Voice::Bass}, {"pad", false, Voice::Pad},
+    } voices[] = {{"click", false, Voice::Click}, {"kick", false, Voice::Kick},
+                  {"snare", false, Voice::Snare}, {"hat", false, Voice::Hat},
+                  {"bass", false, Voice::Bass},   {"pad", false, Voice::Pad},
                   {"groove", true, Voice::Click}};
     std::vector<double> medians;
     for (const auto& v : voices) {
@@ -39,7 +40,8 @@ TEST(Latency, BeatsAreNeitherEarlyNorLateOnSyntheticVoices) {
             if (v.groove) {
                 hits = Groove(truth);
             } else {
-                for (double t : truth) hits.push_back({t, v.voice, 0.5, 110.0});
+                for (double t : truth)
+                    hits.push_back({t, v.voice, 0.5, 110.0});
             }
             const AnalysisOutcome out = AnalyseInMemory(hits, 20.0);
             ASSERT_TRUE(out.Ok()) << v.name << ": " << out.error;

@@ -18,8 +18,8 @@ inline std::vector<double> BeatTimes(double firstBeat, double seconds, const std
     double t = firstBeat;
     for (int i = 0; t < seconds; ++i) {
         times.push_back(t);
-        const std::size_t segment =
-            std::min(bpmAtBeat.size() - 1, static_cast<std::size_t>(beatsPerSegment > 0 ? i / beatsPerSegment : 0));
+        const std::size_t segment = std::min(
+            bpmAtBeat.size() - 1, static_cast<std::size_t>(beatsPerSegment > 0 ? i / beatsPerSegment : 0));
         t += 60.0 / bpmAtBeat[segment];
     }
     return times;
@@ -41,15 +41,16 @@ struct Hit {
 // Clicks on every beat.
 inline std::vector<Hit> ClickTrack(const std::vector<double>& beats) {
     std::vector<Hit> hits;
-    for (double t : beats) hits.push_back({t, Voice::Click, 0.8});
+    for (double t : beats)
+        hits.push_back({t, Voice::Click, 0.8});
     return hits;
 }
 
 // Kick and a bass note on odd beats, snare on even beats, hats on beats and half-beats, a plucked
 // chord on each beat and a soft pad chord on each bar: attacks from instant (drums) to 25 ms (pad).
 inline std::vector<Hit> Groove(const std::vector<double>& beats) {
-    static constexpr double kChords[4][3] = {{220.0, 277.2, 329.6}, {196.0, 246.9, 293.7}, {174.6, 220.0, 261.6},
-                                             {196.0, 246.9, 311.1}};
+    static constexpr double kChords[4][3] = {
+        {220.0, 277.2, 329.6}, {196.0, 246.9, 293.7}, {174.6, 220.0, 261.6}, {196.0, 246.9, 311.1}};
     std::vector<Hit> hits;
     for (std::size_t i = 0; i < beats.size(); ++i) {
         const double t = beats[i];
@@ -58,10 +59,12 @@ inline std::vector<Hit> Groove(const std::vector<double>& beats) {
         hits.push_back({t, Voice::Hat, 0.1});
         if (i + 1 < beats.size()) hits.push_back({0.5 * (t + beats[i + 1]), Voice::Hat, 0.06});
         const auto& chord = kChords[(i / 4) % 4];
-        for (double hz : chord) hits.push_back({t, Voice::Pluck, 0.05, hz});
+        for (double hz : chord)
+            hits.push_back({t, Voice::Pluck, 0.05, hz});
         if (i % 2 == 0) hits.push_back({t, Voice::Bass, 0.14, chord[0] / 4.0});
         if (i % 4 == 0) {
-            for (double hz : chord) hits.push_back({t, Voice::Pad, 0.025, hz * 2.0});
+            for (double hz : chord)
+                hits.push_back({t, Voice::Pad, 0.025, hz * 2.0});
         }
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.time < b.time; });
@@ -77,20 +80,24 @@ public:
         std::fill(out.begin(), out.end(), 0.0f);
         const std::int64_t end = first + static_cast<std::int64_t>(out.size());
         // Hits are sorted; skip those that ended before this block for good.
-        while (_next < _hits.size() && Start(_hits[_next]) + Length() < first) ++_next;
+        while (_next < _hits.size() && Start(_hits[_next]) + Length() < first)
+            ++_next;
         for (std::size_t h = _next; h < _hits.size(); ++h) {
             const std::int64_t s = Start(_hits[h]);
             if (s >= end) break;
             const std::int64_t from = std::max(first, s);
             const std::int64_t to = std::min(end, s + Length());
             for (std::int64_t n = from; n < to; ++n) {
-                out[static_cast<std::size_t>(n - first)] += static_cast<float>(Sample(_hits[h], h, n - s) * Release(n - s));
+                out[static_cast<std::size_t>(n - first)] +=
+                    static_cast<float>(Sample(_hits[h], h, n - s) * Release(n - s));
             }
         }
     }
 
 private:
-    std::int64_t Start(const Hit& hit) const { return static_cast<std::int64_t>(std::llround(hit.time * _rate)); }
+    std::int64_t Start(const Hit& hit) const {
+        return static_cast<std::int64_t>(std::llround(hit.time * _rate));
+    }
     std::int64_t Length() const { return static_cast<std::int64_t>(0.4 * _rate); }
     // A 20 ms fade before a hit is cut off; a hard cut would click like a new onset.
     double Release(std::int64_t n) const {
@@ -127,19 +134,22 @@ private:
             }
             case Voice::Pluck: {
                 double v = 0.0;
-                for (int k = 1; k <= 6; ++k) v += std::sin(twoPi * hit.pitchHz * k * t) / k;
+                for (int k = 1; k <= 6; ++k)
+                    v += std::sin(twoPi * hit.pitchHz * k * t) / k;
                 const double attack = std::min(1.0, t / 0.003);
                 return hit.gain * attack * v * std::exp(-t / 0.25);
             }
             case Voice::Bass: {
                 const double attack = std::min(1.0, t / 0.008);
-                const double v = std::sin(twoPi * hit.pitchHz * t) + 0.3 * std::sin(twoPi * 2.0 * hit.pitchHz * t);
+                const double v =
+                    std::sin(twoPi * hit.pitchHz * t) + 0.3 * std::sin(twoPi * 2.0 * hit.pitchHz * t);
                 return hit.gain * attack * v * std::exp(-t / 0.3);
             }
             case Voice::Pad: {
                 const double attack = std::min(1.0, t / 0.025);
                 double v = 0.0;
-                for (int k = 1; k <= 4; ++k) v += std::sin(twoPi * hit.pitchHz * k * t) / (k * k);
+                for (int k = 1; k <= 4; ++k)
+                    v += std::sin(twoPi * hit.pitchHz * k * t) / (k * k);
                 return hit.gain * attack * v;
             }
         }

@@ -55,15 +55,17 @@ inline bool WriteAudio(const std::filesystem::path& path, int format, int sample
         const auto count = static_cast<std::size_t>(std::min(kBlock, frames - n));
         source(n, std::span<float>(mono.data(), count));
         for (std::size_t i = 0; i < count; ++i) {
-            for (int c = 0; c < channels; ++c) interleaved[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = mono[i];
+            for (int c = 0; c < channels; ++c)
+                interleaved[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = mono[i];
         }
-        ok = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(count)) == static_cast<sf_count_t>(count);
+        ok = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(count)) ==
+             static_cast<sf_count_t>(count);
     }
     return sf_close(file) == 0 && ok;
 }
 
-inline bool WriteSong(const std::filesystem::path& path, int format, int sampleRate, int channels, double seconds,
-                      std::vector<Hit> hits) {
+inline bool WriteSong(const std::filesystem::path& path, int format, int sampleRate, int channels,
+                      double seconds, std::vector<Hit> hits) {
     auto renderer = std::make_shared<SongRenderer>(sampleRate, std::move(hits));
     return WriteAudio(path, format, sampleRate, channels, static_cast<std::int64_t>(seconds * sampleRate),
                       [renderer](std::int64_t first, std::span<float> out) { renderer->Render(first, out); });

@@ -46,15 +46,17 @@ TEST_F(AssetFiles, TextAssetsAreSharedAndLoseTheirByteOrderMark) {
     EXPECT_EQ(Resources::Load<TextAsset>("Music/Song"), song);
     EXPECT_EQ(Resources::Load<TextAsset>("Texts/Story")->text, "第一行\n");
     // Not a resource path, or nothing there: null and no log line.
-    for (const char* bad : {"", "/Music/Song", "Music/../Music/Song", "Music//Song", "Music/Song.json", "Nope"})
+    for (const char* bad :
+         {"", "/Music/Song", "Music/../Music/Song", "Music//Song", "Music/Song.json", "Nope"})
         EXPECT_EQ(Resources::Load<TextAsset>(bad), nullptr) << bad;
     EXPECT_TRUE(_w.logs().empty());
 }
 
 TEST_F(AssetFiles, SpritesTakeTheirSettingsFromTheFileBesideThePicture) {
     ASSERT_TRUE(WritePng(_folder / "Resources/Sprites/Bug.png", PixelImage(8, 4, Color::Red())));
-    Write("Resources/Sprites/Bug.png.json",
-          R"({"pivot": {"x": 0.5, "y": 0}, "pixelsPerUnit": 16, "border": {"left": 1, "top": 2}, "smooth": false})");
+    Write(
+        "Resources/Sprites/Bug.png.json",
+        R"({"pivot": {"x": 0.5, "y": 0}, "pixelsPerUnit": 16, "border": {"left": 1, "top": 2}, "smooth": false})");
     ASSERT_TRUE(WritePng(_folder / "Resources/Sprites/Plain.png", PixelImage(2, 2, Color::White())));
 
     auto bug = Resources::Load<Sprite>("Sprites/Bug");
@@ -80,7 +82,8 @@ TEST_F(AssetFiles, SpritesTakeTheirSettingsFromTheFileBesideThePicture) {
     EXPECT_EQ(plain->pivot, Vector2(0.5f, 0.5f));
 
     // A template field takes the sprite by its resource path.
-    WriteTemplate("Prefabs/Bug", R"({"components": [{"$type": "SpriteHolder", "sprite": {"$asset": "Sprites/Bug"}}]})");
+    WriteTemplate("Prefabs/Bug",
+                  R"({"components": [{"$type": "SpriteHolder", "sprite": {"$asset": "Sprites/Bug"}}]})");
     GameObject* t = Resources::Load<GameObject>("Prefabs/Bug");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetComponent<SpriteHolder>()->sprite, bug);

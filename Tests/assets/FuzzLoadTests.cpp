@@ -42,7 +42,8 @@ constexpr const char* kScene = R"({"objects": [
 std::vector<std::string> Variants(const std::string& good, unsigned seed, int count) {
     std::vector<std::string> out;
     // Every cut, then random edits with JSON's own characters (more likely to get past the parser).
-    for (size_t n = 0; n < good.size(); n += 3) out.push_back(good.substr(0, n));
+    for (size_t n = 0; n < good.size(); n += 3)
+        out.push_back(good.substr(0, n));
     const std::string alphabet = "{}[]\":,0123456789.-+eEtrufalsn $\\/x";
     std::mt19937 rng(seed);
     for (int i = 0; i < count; ++i) {
@@ -51,10 +52,18 @@ std::vector<std::string> Variants(const std::string& good, unsigned seed, int co
         for (int e = 0; e < edits && !s.empty(); ++e) {
             size_t at = rng() % s.size();
             switch (rng() % 5) {
-                case 0: s[at] = alphabet[rng() % alphabet.size()]; break;
-                case 1: s.erase(at, 1 + rng() % 8); break;
-                case 2: s.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-                case 3: s[at] = static_cast<char>(rng() % 256); break;
+                case 0:
+                    s[at] = alphabet[rng() % alphabet.size()];
+                    break;
+                case 1:
+                    s.erase(at, 1 + rng() % 8);
+                    break;
+                case 2:
+                    s.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                    break;
+                case 3:
+                    s[at] = static_cast<char>(rng() % 256);
+                    break;
                 default: {
                     size_t from = rng() % s.size();
                     s.insert(at, s.substr(from, 1 + rng() % 24));

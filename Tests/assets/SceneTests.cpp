@@ -44,8 +44,8 @@ TEST_F(Scenes, TheBuildListAndAFirstSceneWithItsHooks) {
     EXPECT_EQ(button->GetComponent<Probe>()->peer.Get(), GameObject::Find("Title")->GetComponent<Probe>());
     EXPECT_TRUE(button->GetComponent<Probe>()->peerAtAwake);
     // Creation hooks ran during the load; first-frame hooks wait for the first frame.
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"Title.Awake", "Title.OnEnable", "Keeper.Awake", "Keeper.OnEnable",
-                                                   "Button.Awake", "Button.OnEnable"}));
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"Title.Awake", "Title.OnEnable", "Keeper.Awake",
+                                                   "Keeper.OnEnable", "Button.Awake", "Button.OnEnable"}));
     HookLog().clear();
     _w.Step(1);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"Title.Start", "Keeper.Start", "Button.Start"}));
@@ -99,7 +99,8 @@ TEST_F(Scenes, ASceneLoadReplacesTheSceneKeepsSurvivorsAndDestroysTheRest) {
     EXPECT_EQ(GameObject::Find("Player"), nullptr);
     EXPECT_NE(GameObject::Find("Title"), nullptr);
     EXPECT_EQ(GameObject::Find("Keeper"), keeper);  // the survivor, not the new scene's Keeper
-    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 5u);  // Keeper twice, Title, Menu, Button
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(),
+              5u);  // Keeper twice, Title, Menu, Button
     EXPECT_TRUE(_w.Errors().empty());
 }
 

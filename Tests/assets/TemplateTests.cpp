@@ -193,8 +193,8 @@ TEST_F(Templates, CreationHooksRunInsideInstantiateWithFieldsAlreadySet) {
     GameObject* c = Instantiate(t);
     ASSERT_NE(c, nullptr);
     // Inactive objects and disabled components wait; the Eye's probe is disabled, so no OnEnable.
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"Enemy(Clone).Awake", "Enemy(Clone).OnEnable", "Body.Awake",
-                                                   "Body.OnEnable", "Eye.Awake"}));
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"Enemy(Clone).Awake", "Enemy(Clone).OnEnable",
+                                                   "Body.Awake", "Body.OnEnable", "Eye.Awake"}));
     EXPECT_EQ(c->GetComponent<Probe>()->valueAtAwake, 5);
     EXPECT_TRUE(c->GetComponent<Probe>()->peerAtAwake);
     EXPECT_TRUE(Child(c, "Body")->GetComponent<Probe>()->peerAtAwake);
@@ -232,7 +232,8 @@ TEST_F(Templates, PlacementOfCopies) {
     ExpectNear(placed->transform()->eulerAngles(), {0, 0, 0});
     ExpectNear(placed->transform()->localScale(), {2, 2, 1});
 
-    GameObject* placedUnder = Instantiate(t, Vector3(5, 5, 0), Quaternion::Euler(0, 0, 45), parent->transform());
+    GameObject* placedUnder =
+        Instantiate(t, Vector3(5, 5, 0), Quaternion::Euler(0, 0, 45), parent->transform());
     EXPECT_EQ(placedUnder->transform()->parent(), parent->transform());
     ExpectNear(placedUnder->transform()->position(), {5, 5, 0});
     ExpectNear(placedUnder->transform()->localPosition(), {-5, 5, 0});

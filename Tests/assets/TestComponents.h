@@ -54,11 +54,10 @@ public:
 
     static constexpr std::string_view kTypeName = "Probe";
     static constexpr auto Fields() {
-        return std::tuple{Field("value", &Probe::value),   Field("label", &Probe::label),
-                          Field("target", &Probe::target), Field("anchor", &Probe::anchor),
-                          Field("peer", &Probe::peer),     Field("group", &Probe::group),
-                          Field("named", &Probe::named),   Field("note", &Probe::note),
-                          Field("spawn", &Probe::spawn)};
+        return std::tuple{
+            Field("value", &Probe::value),   Field("label", &Probe::label), Field("target", &Probe::target),
+            Field("anchor", &Probe::anchor), Field("peer", &Probe::peer),   Field("group", &Probe::group),
+            Field("named", &Probe::named),   Field("note", &Probe::note),   Field("spawn", &Probe::spawn)};
     }
 
 private:
@@ -76,7 +75,8 @@ struct Star : Shape {
     Handle<GameObject> owner;
     static constexpr std::string_view kTypeName = "Star";
     static constexpr auto Fields() {
-        return std::tuple_cat(Shape::Fields(), std::tuple{Field("points", &Star::points), Field("owner", &Star::owner)});
+        return std::tuple_cat(Shape::Fields(),
+                              std::tuple{Field("points", &Star::points), Field("owner", &Star::owner)});
     }
 };
 

@@ -19,10 +19,10 @@ constexpr double kPeriod = static_cast<double>(kBuffer) / kRate;
 // buffer k when buffer k-2 has finished playing, and the callback arrives late by a random
 // scheduling delay. A sound server may instead ask for four buffers at once.
 struct Schedule {
-    double lateMean = 0;   // mean scheduling delay of a callback (exponential), seconds
-    int burst = 1;         // callbacks asked for together
-    double drift = 0;      // the converter's crystal against the timer, relative
-    double gapAt = -1;     // the device stops calling for a while at this time (a stall)
+    double lateMean = 0;  // mean scheduling delay of a callback (exponential), seconds
+    int burst = 1;        // callbacks asked for together
+    double drift = 0;     // the converter's crystal against the timer, relative
+    double gapAt = -1;    // the device stops calling for a while at this time (a stall)
     double gapLength = 0;
     double pauseFrom = -1, pauseTo = -1;  // the global pause, by buffer due time
 };
@@ -80,7 +80,8 @@ Result Simulate(const Schedule& s, double seconds) {
         now += 1.0 / 60;
     }
     double mean = 0;
-    for (double e : errors) mean += e / static_cast<double>(errors.size());
+    for (double e : errors)
+        mean += e / static_cast<double>(errors.size());
     double sumSq = 0;
     for (double e : errors) {
         r.maxError = std::max(r.maxError, std::abs(e - mean));

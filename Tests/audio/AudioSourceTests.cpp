@@ -14,7 +14,8 @@ namespace {
 // Left channel of interleaved stereo.
 std::vector<float> Left(const std::vector<float>& stereo) {
     std::vector<float> out;
-    for (size_t i = 0; i < stereo.size(); i += 2) out.push_back(stereo[i]);
+    for (size_t i = 0; i < stereo.size(); i += 2)
+        out.push_back(stereo[i]);
     return out;
 }
 
@@ -66,8 +67,10 @@ TEST(AudioSource, OneShotsMixOnTopOfTheMainClip) {
     float timeBefore = source->time();
     auto mixed = Left(aw.Frame(100));
 
-    for (int i = 0; i < 50; ++i) ASSERT_FLOAT_EQ(mixed[i], 0.25f + 0.25f + 0.5f) << i;
-    for (int i = 50; i < 100; ++i) ASSERT_FLOAT_EQ(mixed[i], 0.25f) << i;
+    for (int i = 0; i < 50; ++i)
+        ASSERT_FLOAT_EQ(mixed[i], 0.25f + 0.25f + 0.5f) << i;
+    for (int i = 50; i < 100; ++i)
+        ASSERT_FLOAT_EQ(mixed[i], 0.25f) << i;
     EXPECT_TRUE(source->isPlaying());
     // The one-shots neither restart nor move the main clip.
     EXPECT_FLOAT_EQ(source->time(), timeBefore + 100.0f / 48000);
@@ -140,7 +143,8 @@ TEST(AudioSource, LoopingWrapsAndTurningLoopOffLetsThePassFinish) {
     source->loop = true;
     source->Play();
     auto heard = Left(aw.Frame(750));
-    for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], ramp[i % 300]) << i;
+    for (size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], ramp[i % 300]) << i;
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->time(), 150.0f / 48000);
 
@@ -185,7 +189,8 @@ TEST(AudioSource, GlobalPauseSilencesEverythingWhileTheClockRuns) {
     a->Play();
     b->Play();
     auto heard = Left(aw.Frame(800));
-    for (size_t i = 0; i < heard.size(); ++i) heard[i] -= 0.125f;
+    for (size_t i = 0; i < heard.size(); ++i)
+        heard[i] -= 0.125f;
 
     AudioListener::SetPause(true);
     EXPECT_TRUE(AudioListener::pause());
@@ -199,8 +204,10 @@ TEST(AudioSource, GlobalPauseSilencesEverythingWhileTheClockRuns) {
 
     AudioListener::SetPause(false);
     auto rest = Left(aw.Frame(1200));
-    for (size_t i = 0; i < rest.size(); ++i) heard.push_back(rest[i] - 0.125f);
-    for (size_t i = 0; i < ramp.size(); ++i) ASSERT_NEAR(heard[i], ramp[i], 1e-6) << i;
+    for (size_t i = 0; i < rest.size(); ++i)
+        heard.push_back(rest[i] - 0.125f);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ASSERT_NEAR(heard[i], ramp[i], 1e-6) << i;
     EXPECT_NEAR(AudioSettings::dspTimeExcludingPause(), songBefore + 0.025, 1e-12);
     EXPECT_NEAR(AudioSettings::dspTime(), dspBefore + 0.125, 1e-12);
 }
@@ -280,11 +287,13 @@ TEST(AudioSource, VoicesComeBackAfterUseAndAFullMixerDropsWithAWarning) {
     AudioSource* source = aw.MakeSource();
     auto blip = aw.Clip(std::vector<float>(100, 0.01f));
     for (int round = 0; round < 5; ++round) {
-        for (int i = 0; i < Mixer::kVoices; ++i) source->PlayOneShot(blip);
+        for (int i = 0; i < Mixer::kVoices; ++i)
+            source->PlayOneShot(blip);
         aw.Frame(100);
     }
     EXPECT_EQ(aw.tw.CountLog("No free audio voice"), 0);
-    for (int i = 0; i < Mixer::kVoices + 3; ++i) source->PlayOneShot(blip);
+    for (int i = 0; i < Mixer::kVoices + 3; ++i)
+        source->PlayOneShot(blip);
     EXPECT_EQ(aw.tw.CountLog("No free audio voice"), 1);
     EXPECT_NEAR(Left(aw.Frame(1))[0], 0.01f * Mixer::kVoices, 1e-5);
 }

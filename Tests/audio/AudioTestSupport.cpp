@@ -43,8 +43,8 @@ std::vector<float> Ramp(int64_t frames) {
     return out;
 }
 
-bool WriteSound(const std::filesystem::path& path, const std::vector<float>& interleaved, int channels, int rate,
-                int format) {
+bool WriteSound(const std::filesystem::path& path, const std::vector<float>& interleaved, int channels,
+                int rate, int format) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -71,14 +71,16 @@ double Rms(const std::vector<float>& samples, size_t first, size_t count) {
     size_t end = count == SIZE_MAX ? samples.size() : std::min(samples.size(), first + count);
     if (end <= first) return 0;
     double sum = 0;
-    for (size_t i = first; i < end; ++i) sum += double(samples[i]) * samples[i];
+    for (size_t i = first; i < end; ++i)
+        sum += double(samples[i]) * samples[i];
     return std::sqrt(sum / static_cast<double>(end - first));
 }
 
 int ZeroCrossings(const std::vector<float>& interleaved, int channels, int channel) {
     int n = 0;
     float prev = 0;
-    for (size_t i = static_cast<size_t>(channel); i < interleaved.size(); i += static_cast<size_t>(channels)) {
+    for (size_t i = static_cast<size_t>(channel); i < interleaved.size();
+         i += static_cast<size_t>(channels)) {
         float v = interleaved[i];
         if (v == 0) continue;  // a sample exactly on zero is not a crossing of its own
         if (prev != 0 && (v > 0) != (prev > 0)) ++n;
@@ -101,7 +103,8 @@ AudioSource* AudioWorld::MakeSource(const std::string& name) {
     return tw->CreateGameObject(name)->AddComponent<AudioSource>();
 }
 
-std::shared_ptr<AudioClip> AudioWorld::Clip(std::vector<float> samples, int channels, const std::string& name) {
+std::shared_ptr<AudioClip> AudioWorld::Clip(std::vector<float> samples, int channels,
+                                            const std::string& name) {
     return AudioClip::Create(name, std::move(samples), channels, 48000, 48000);
 }
 
@@ -109,4 +112,6 @@ std::shared_ptr<AudioClip> AudioWorld::Clip(std::vector<float> samples, int chan
 
 // libsndfile 1.2.0 leaks its Vorbis header state when it refuses a cut Ogg file (the broken-file
 // tests do that on purpose); the leak is inside the library, once per refused file.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}

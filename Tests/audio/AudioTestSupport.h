@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Engine/audio/AudioClip.h"
-#include "Engine/audio/PcmBuffer.h"
 #include "Engine/audio/AudioSource.h"
 #include "Engine/audio/AudioSystem.h"
+#include "Engine/audio/PcmBuffer.h"
 #include "Engine/audio/VirtualAudioDevice.h"
 #include "Tests/testkit/TestWorld.h"
 
@@ -36,8 +36,8 @@ std::vector<float> Sine(int64_t frames, int channels, int rate, double hz, float
 std::vector<float> Ramp(int64_t frames);
 
 // Writes samples with libsndfile; `format` is an SF_FORMAT_* major | subtype. False on failure.
-bool WriteSound(const std::filesystem::path& path, const std::vector<float>& interleaved, int channels, int rate,
-                int format);
+bool WriteSound(const std::filesystem::path& path, const std::vector<float>& interleaved, int channels,
+                int rate, int format);
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
@@ -84,7 +84,8 @@ struct AudioWorld {
     const std::vector<float>& Frame(int64_t frames);
     AudioSource* MakeSource(const std::string& name = "Source");
     // A 48 kHz clip from samples, so that frames in equal frames out.
-    std::shared_ptr<AudioClip> Clip(std::vector<float> samples, int channels = 1, const std::string& name = "clip");
+    std::shared_ptr<AudioClip> Clip(std::vector<float> samples, int channels = 1,
+                                    const std::string& name = "clip");
 };
 
 }  // namespace engine::test

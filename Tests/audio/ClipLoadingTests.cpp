@@ -39,7 +39,8 @@ TEST_P(ClipFormats, DecodeToTheSameSound) {
     const std::vector<float>& pcm = clip->pcm()->samples;
     ASSERT_EQ(pcm.size(), original.size());
     if (c.lossless) {
-        for (size_t i = 0; i < pcm.size(); ++i) ASSERT_NEAR(pcm[i], original[i], 1.0 / 32000) << "sample " << i;
+        for (size_t i = 0; i < pcm.size(); ++i)
+            ASSERT_NEAR(pcm[i], original[i], 1.0 / 32000) << "sample " << i;
     } else {
         // Lossy: the same tone at the same level in each channel.
         EXPECT_NEAR(Rms(pcm), Rms(original), 0.05 * Rms(original));
@@ -48,20 +49,20 @@ TEST_P(ClipFormats, DecodeToTheSameSound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ClipFormats,
-    ::testing::Values(FormatCase{"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
-                      FormatCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
-                      FormatCase{"sound.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
-                      FormatCase{"sound.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false},
-                      FormatCase{"sound.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, false},
-                      FormatCase{"sound.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, false}),
-    [](const auto& param) {
-        std::string n = param.param.file;
-        for (char& ch : n)
-            if (ch == '.') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Formats, ClipFormats,
+                         ::testing::Values(FormatCase{"pcm16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+                                           FormatCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
+                                           FormatCase{"sound.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
+                                           FormatCase{"sound.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false},
+                                           FormatCase{"sound.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, false},
+                                           FormatCase{"sound.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                                                      false}),
+                         [](const auto& param) {
+                             std::string n = param.param.file;
+                             for (char& ch : n)
+                                 if (ch == '.') ch = '_';
+                             return n;
+                         });
 
 // ---------------------------------------------------------------- broken files
 
@@ -88,10 +89,14 @@ TEST_P(BrokenClips, FailWithOneErrorLineAndNoCrash) {
     };
     std::vector<uint8_t> bytes;
     switch (c.damage) {
-        case Damage::Missing: break;
-        case Damage::Empty: WriteBytes(path, {}); break;
+        case Damage::Missing:
+            break;
+        case Damage::Empty:
+            WriteBytes(path, {});
+            break;
         case Damage::Garbage:
-            for (int i = 0; i < 4096; ++i) bytes.push_back(static_cast<uint8_t>((i * 7919 + 13) >> 3));
+            for (int i = 0; i < 4096; ++i)
+                bytes.push_back(static_cast<uint8_t>((i * 7919 + 13) >> 3));
             WriteBytes(path, bytes);
             break;
         case Damage::HeaderOnly:
@@ -119,7 +124,8 @@ TEST_P(BrokenClips, FailWithOneErrorLineAndNoCrash) {
     ASSERT_NE(clip, nullptr);
     auto errors = aw.tw.Errors();
     ASSERT_EQ(errors.size(), static_cast<size_t>(c.errorLines));
-    for (auto& e : errors) EXPECT_NE(e.find(std::string("'sounds/") + c.name + "'"), std::string::npos) << e;
+    for (auto& e : errors)
+        EXPECT_NE(e.find(std::string("'sounds/") + c.name + "'"), std::string::npos) << e;
     if (c.keepsSomeAudio) {
         EXPECT_GT(clip->samples(), 0);
         EXPECT_LT(clip->samples(), kFrames);
@@ -163,7 +169,8 @@ TEST(ClipResampling, A44kClipOnA48kOutputLastsItsLength) {
     TempDir dir;
     AudioWorld aw;
     ASSERT_EQ(aw.audio.sampleRate(), 48000);
-    ASSERT_TRUE(WriteSound(dir / "tone.wav", Sine(44100, 1, 44100, 441), 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(
+        WriteSound(dir / "tone.wav", Sine(44100, 1, 44100, 441), 1, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
 
     auto clip = LoadAudioClip(OpenFileStream(dir / "tone.wav"), "tone");
 
@@ -205,7 +212,8 @@ TEST(ClipLoading, MoreThanTwoChannelsKeepTheFirstTwo) {
     TempDir dir;
     std::vector<float> quad;
     for (int i = 0; i < 1000; ++i)
-        for (float v : {0.1f, 0.2f, 0.3f, 0.4f}) quad.push_back(v);
+        for (float v : {0.1f, 0.2f, 0.3f, 0.4f})
+            quad.push_back(v);
     ASSERT_TRUE(WriteSound(dir / "quad.wav", quad, 4, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
 
     auto clip = LoadAudioClip(OpenFileStream(dir / "quad.wav"), "quad", {48000, 20.0});
@@ -219,7 +227,8 @@ TEST(ClipLoading, MoreThanTwoChannelsKeepTheFirstTwo) {
 
 TEST(ClipLoading, ReadsFromAMemoryStreamLikeFromAFile) {
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "s.flac", Sine(4800, 1, 48000, 1000), 1, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(
+        WriteSound(dir / "s.flac", Sine(4800, 1, 48000, 1000), 1, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
     auto fromFile = LoadAudioClip(OpenFileStream(dir / "s.flac"), "file", {48000, 20.0});
     auto fromMemory = LoadAudioClip(OpenMemoryStream(ReadBytes(dir / "s.flac")), "memory", {48000, 20.0});
     ASSERT_FALSE(fromFile->empty());

@@ -55,7 +55,8 @@ private:
 
 TEST(RealTimeDevice, MainThreadControlsVoicesWhileTheDeviceThreadMixes) {
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "song.wav", Sine(48000 * 3, 2, 48000, 220), 2, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(WriteSound(dir / "song.wav", Sine(48000 * 3, 2, 48000, 220), 2, 48000,
+                           SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     TestWorld tw;
     AudioSystem& audio = tw->Get<AudioSystem>();
     auto owned = std::make_unique<ThreadedDevice>();
@@ -111,7 +112,7 @@ TEST(RealTimeDevice, MainThreadControlsVoicesWhileTheDeviceThreadMixes) {
 // the clock stood, so the song's position and the clock agree to the frame.
 TEST(RealTimeDevice, PlayStartsWhereTheClockStood) {
     struct Case {
-        double readAt;  // buffers after the last callback
+        double readAt;   // buffers after the last callback
         int firstHeard;  // output frame of the next buffer that carries the clip's frame 0
         int clipStart;   // the clip frame heard first
     };
@@ -122,7 +123,8 @@ TEST(RealTimeDevice, PlayStartsWhereTheClockStood) {
         ManualDevice* device = owned.get();
         ASSERT_TRUE(audio.Open(std::move(owned)));
         std::vector<float> buffer(256 * 2);
-        for (int i = 0; i < 20; ++i) device->Callback(buffer.data(), 256);
+        for (int i = 0; i < 20; ++i)
+            device->Callback(buffer.data(), 256);
         const double period = 256.0 / 48000;
         device->now += (c.readAt - 1) * period;  // Callback already moved one buffer on
 
@@ -134,7 +136,8 @@ TEST(RealTimeDevice, PlayStartsWhereTheClockStood) {
         source->Play();
         device->now = 100 + 20 * period;
         device->Callback(buffer.data(), 256);
-        for (int i = 0; i < c.firstHeard; ++i) ASSERT_EQ(buffer[2 * i], 0.0f) << i;
+        for (int i = 0; i < c.firstHeard; ++i)
+            ASSERT_EQ(buffer[2 * i], 0.0f) << i;
         EXPECT_EQ(buffer[2 * c.firstHeard], ramp[c.clipStart]);
         // The song's position is the clock's reading less the start, to the frame.
         device->now = 100 + 21 * period;

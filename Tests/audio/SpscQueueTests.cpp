@@ -13,7 +13,8 @@ TEST(SpscQueue, HoldsItsCapacityInOrder) {
     int out = 0;
     EXPECT_FALSE(q.Pop(out));
     EXPECT_EQ(q.Peek(), nullptr);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(q.Push(i));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(q.Push(i));
     EXPECT_FALSE(q.Push(99));  // full: refused, not overwritten
     ASSERT_NE(q.Peek(), nullptr);
     EXPECT_EQ(*q.Peek(), 0);
@@ -36,8 +37,10 @@ TEST(SpscQueue, TwoThreadsPassEveryItemOnceInOrder) {
     constexpr uint64_t kItems = 300000;
     std::thread producer([&] {
         for (uint64_t i = 0; i < kItems;) {
-            if (q.Push({i, i * 2654435761u})) ++i;
-            else std::this_thread::yield();
+            if (q.Push({i, i * 2654435761u}))
+                ++i;
+            else
+                std::this_thread::yield();
         }
     });
     uint64_t expected = 0;

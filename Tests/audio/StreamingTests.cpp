@@ -33,7 +33,8 @@ std::vector<float> Song(int64_t frames, int channels, int rate) {
 // Plays `clip` on a fresh world, running `script` between renders of `chunk` frames, and returns
 // everything rendered.
 using Script = std::function<void(int chunkIndex, AudioSource&)>;
-std::vector<float> Render(const std::shared_ptr<AudioClip>& clip, int chunks, int chunk, const Script& script) {
+std::vector<float> Render(const std::shared_ptr<AudioClip>& clip, int chunks, int chunk,
+                          const Script& script) {
     AudioWorld aw;
     aw.device.SetCapture(true);
     AudioSource* source = aw.MakeSource();
@@ -50,7 +51,8 @@ std::vector<float> Render(const std::shared_ptr<AudioClip>& clip, int chunks, in
 
 void ExpectSame(const std::vector<float>& streamed, const std::vector<float>& full) {
     ASSERT_EQ(streamed.size(), full.size());
-    for (size_t i = 0; i < full.size(); ++i) ASSERT_NEAR(streamed[i], full[i], 1e-6f) << "sample " << i;
+    for (size_t i = 0; i < full.size(); ++i)
+        ASSERT_NEAR(streamed[i], full[i], 1e-6f) << "sample " << i;
 }
 
 struct StreamCase {
@@ -125,20 +127,23 @@ TEST_P(StreamedClips, LongFramesDoNotStarveTheStream) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, StreamedClips,
-                         ::testing::Values(StreamCase{"stereo48k.wav", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-                                           StreamCase{"mono44k.wav", 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
-                                           StreamCase{"stereo44k.ogg", 44100, 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS},
-                                           StreamCase{"stereo48k.flac", 48000, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16}),
-                         [](const auto& param) {
-                             std::string n = param.param.name;
-                             return n.substr(0, n.find('.')) + "_" + n.substr(n.find('.') + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, StreamedClips,
+    ::testing::Values(StreamCase{"stereo48k.wav", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                      StreamCase{"mono44k.wav", 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                      StreamCase{"stereo44k.ogg", 44100, 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                      StreamCase{"stereo48k.flac", 48000, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16}),
+    [](const auto& param) {
+        std::string n = param.param.name;
+        return n.substr(0, n.find('.')) + "_" + n.substr(n.find('.') + 1);
+    });
 
 TEST(Streaming, ClipsLongerThanTwentySecondsStreamAndShorterOnesDoNot) {
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "long.wav", Sine(8000 * 21, 1, 8000, 100), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
-    ASSERT_TRUE(WriteSound(dir / "short.wav", Sine(8000 * 19, 1, 8000, 100), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(WriteSound(dir / "long.wav", Sine(8000 * 21, 1, 8000, 100), 1, 8000,
+                           SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(WriteSound(dir / "short.wav", Sine(8000 * 19, 1, 8000, 100), 1, 8000,
+                           SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     TestWorld tw;
     auto song = LoadAudioClip(OpenFileStream(dir / "long.wav"), "long");
     auto effect = LoadAudioClip(OpenFileStream(dir / "short.wav"), "short");
@@ -152,7 +157,8 @@ TEST(Streaming, ClipsLongerThanTwentySecondsStreamAndShorterOnesDoNot) {
 
 TEST(Streaming, AStreamedClipPlaysOnOneVoiceAtATime) {
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "s.wav", Song(48000 * 2, 1, 48000), 1, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    ASSERT_TRUE(
+        WriteSound(dir / "s.wav", Song(48000 * 2, 1, 48000), 1, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
     AudioWorld aw;
     auto clip = LoadAudioClip(OpenFileStream(dir / "s.wav"), "s", {48000, 0.5});
     AudioSource* first = aw.MakeSource("first");
@@ -169,7 +175,8 @@ TEST(Streaming, AStreamedClipPlaysOnOneVoiceAtATime) {
 
 TEST(Streaming, AFileThatEndsEarlyPlaysOutItsLengthWithOneErrorLine) {
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "whole.flac", Song(48000 * 3, 2, 48000), 2, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(WriteSound(dir / "whole.flac", Song(48000 * 3, 2, 48000), 2, 48000,
+                           SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
     auto bytes = ReadBytes(dir / "whole.flac");
     bytes.resize(bytes.size() * 6 / 10);
     AudioWorld aw;
@@ -179,7 +186,8 @@ TEST(Streaming, AFileThatEndsEarlyPlaysOutItsLengthWithOneErrorLine) {
     AudioSource* source = aw.MakeSource();
     source->clip = clip;
     source->Play();
-    for (int i = 0; i < 143; ++i) aw.Frame(1000);
+    for (int i = 0; i < 143; ++i)
+        aw.Frame(1000);
     EXPECT_TRUE(source->isPlaying());
     aw.Frame(1000);
     EXPECT_FALSE(source->isPlaying());
@@ -191,7 +199,8 @@ TEST(Streaming, AFileThatEndsEarlyPlaysOutItsLengthWithOneErrorLine) {
 
 TEST(Streaming, TheDecoderThreadKeepsAStreamAheadOfARealTimeDevice) {
     TempDir dir;
-    ASSERT_TRUE(WriteSound(dir / "s.ogg", Song(44100 * 3, 2, 44100), 2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    ASSERT_TRUE(
+        WriteSound(dir / "s.ogg", Song(44100 * 3, 2, 44100), 2, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
     auto full = LoadAudioClip(OpenFileStream(dir / "s.ogg"), "full", {48000, 100.0});
     auto expected = Render(full, 80, 2000, [](int i, AudioSource& s) {
         if (i == 0 || i == 40) s.Play();

@@ -36,14 +36,16 @@ TEST_P(VirtualDeviceSteps, KeepTheFractionalRemainder) {
     format.sampleRate = c.rate;
     format.bufferFrames = 256;
     ASSERT_TRUE(device.Open(format, renderer));
-    for (int i = 0; i < c.steps; ++i) device.Advance(c.step);
+    for (int i = 0; i < c.steps; ++i)
+        device.Advance(c.step);
     EXPECT_EQ(renderer.frames, c.frames);
     EXPECT_EQ(device.framesRendered(), c.frames);
     EXPECT_LE(renderer.largest, 256);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, VirtualDeviceSteps,
-                         ::testing::Values(StepCase{48000, 1.0 / 60, 60, 48000}, StepCase{44100, 1.0 / 60, 60, 44100},
+                         ::testing::Values(StepCase{48000, 1.0 / 60, 60, 48000},
+                                           StepCase{44100, 1.0 / 60, 60, 44100},
                                            StepCase{48000, 1.0 / 144, 144, 48000},
                                            StepCase{22050, 1.0 / 60, 120, 44100},  // 367.5 frames a frame
                                            StepCase{48000, 1.0 / 60, 60 * 600, 48000 * 600},

@@ -56,7 +56,9 @@ struct FloatCase {
     const char* text;
 };
 class FloatText : public ::testing::TestWithParam<FloatCase> {};
-TEST_P(FloatText, ShortestRoundTrip) { EXPECT_EQ(FormatFloat(GetParam().v), GetParam().text); }
+TEST_P(FloatText, ShortestRoundTrip) {
+    EXPECT_EQ(FormatFloat(GetParam().v), GetParam().text);
+}
 INSTANTIATE_TEST_SUITE_P(Table, FloatText,
                          ::testing::Values(FloatCase{120.0f, "120"}, FloatCase{0.5f, "0.5"},
                                            FloatCase{128.25f, "128.25"}, FloatCase{-3.0f, "-3"},

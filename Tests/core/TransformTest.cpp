@@ -54,8 +54,10 @@ TEST_P(EulerRoundTrip, DegreesComeBackInZeroTo360) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 0, 90}, {0, 0, 90}}, EulerCase{{0, 0, -90}, {0, 0, 270}},
-                                           EulerCase{{0, 0, 450}, {0, 0, 90}}, EulerCase{{30, 40, 50}, {30, 40, 50}},
+                         ::testing::Values(EulerCase{{0, 0, 90}, {0, 0, 90}},
+                                           EulerCase{{0, 0, -90}, {0, 0, 270}},
+                                           EulerCase{{0, 0, 450}, {0, 0, 90}},
+                                           EulerCase{{30, 40, 50}, {30, 40, 50}},
                                            EulerCase{{0, 180, 0}, {0, 180, 0}}));
 
 TEST(Transform, RotateAroundTurnsPositionAndRotation) {

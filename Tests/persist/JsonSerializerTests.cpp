@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <random>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -23,7 +23,9 @@ struct Beat {
     bool is_beat = false;
     bool operator==(const Beat&) const = default;
     static constexpr std::string_view kTypeName = "Beat";
-    static constexpr auto Fields() { return std::tuple{Field("time", &Beat::time), Field("is_beat", &Beat::is_beat)}; }
+    static constexpr auto Fields() {
+        return std::tuple{Field("time", &Beat::time), Field("is_beat", &Beat::is_beat)};
+    }
 };
 
 struct Analysis {
@@ -48,14 +50,17 @@ struct Shape {
 struct Circle : Shape {
     float radius = 1;
     static constexpr std::string_view kTypeName = "Circle";
-    static constexpr auto Fields() { return std::tuple_cat(Shape::Fields(), std::tuple{Field("radius", &Circle::radius)}); }
+    static constexpr auto Fields() {
+        return std::tuple_cat(Shape::Fields(), std::tuple{Field("radius", &Circle::radius)});
+    }
 };
 struct Box : Shape {
     Vector2 size{1, 1};
     std::vector<int> tags;
     static constexpr std::string_view kTypeName = "Box";
     static constexpr auto Fields() {
-        return std::tuple_cat(Shape::Fields(), std::tuple{Field("size", &Box::size), Field("tags", &Box::tags)});
+        return std::tuple_cat(Shape::Fields(),
+                              std::tuple{Field("size", &Box::size), Field("tags", &Box::tags)});
     }
 };
 // Derived but never registered: written as null with a note.
@@ -82,7 +87,9 @@ struct Inner {
     std::string text;
     bool operator==(const Inner&) const = default;
     static constexpr std::string_view kTypeName = "Inner";
-    static constexpr auto Fields() { return std::tuple{Field("count", &Inner::count), Field("text", &Inner::text)}; }
+    static constexpr auto Fields() {
+        return std::tuple{Field("count", &Inner::count), Field("text", &Inner::text)};
+    }
 };
 
 struct Everything {
@@ -167,11 +174,13 @@ struct DictionaryWrapper {
         ++afterCalls;
         target.clear();
         size_t n = std::min(keys.size(), values.size());
-        for (size_t i = 0; i < n; ++i) target.emplace(keys[i], values[i]);
+        for (size_t i = 0; i < n; ++i)
+            target.emplace(keys[i], values[i]);
     }
     static constexpr std::string_view kTypeName = "DictionaryWrapper";
     static constexpr auto Fields() {
-        return std::tuple{Field("keys", &DictionaryWrapper::keys), Field("values", &DictionaryWrapper::values)};
+        return std::tuple{Field("keys", &DictionaryWrapper::keys),
+                          Field("values", &DictionaryWrapper::values)};
     }
 };
 
@@ -296,9 +305,11 @@ TEST_F(JsonSerializer, WritesPrettyTextInDeclarationOrderWithDynamicTypes) {
     std::string error;
     ASSERT_TRUE(ParseJson(ToJson(e), j, error)) << error;
     std::vector<std::string> keys;
-    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    for (auto it = j.begin(); it != j.end(); ++it)
+        keys.push_back(it.key());
     ASSERT_EQ(keys.size(), TypeOf<Everything>().fields.size());
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], TypeOf<Everything>().fields[i].name);
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(keys[i], TypeOf<Everything>().fields[i].name);
     EXPECT_EQ(j["shape"]["$type"], "Circle");
     EXPECT_EQ(j["owned"]["$type"], "Box");
     EXPECT_EQ(j["shapes"][0]["$type"], "Shape");
@@ -411,14 +422,16 @@ TEST_F(JsonSerializer, WrongValuesAreErrorsThatNameTheField) {
         {R"({"name": null})", "field 'name': expected a string, got null"},
         {R"({"inner": {"count": "x"}})", "field 'inner.count': expected an integer, got a string"},
         {R"({"inner": []})", "field 'inner': expected an object, got an array"},
-        {R"({"records": [{"count": 1}, {"text": 5}]})", "field 'records[1].text': expected a string, got an integer"},
+        {R"({"records": [{"count": 1}, {"text": 5}]})",
+         "field 'records[1].text': expected a string, got an integer"},
         {R"({"triple": [1, 2, 3, 4]})", "field 'triple': expected at most 3 elements, got 4"},
         {R"({"ids": [1, "two"]})", "field 'ids[1]': expected an integer, got a string"},
         {R"({"byName": {"x": "one"}})", "field 'byName[x]': expected an integer, got a string"},
         {R"({"byNumber": {"seven": "x"}})", "field 'byNumber[seven]': key 'seven' is not an integer"},
         {R"({"grid": [[1], [2, null]]})", "field 'grid[1][1]': expected an integer, got null"},
         {R"({"shape": {"$type": "Hexagon"}})", "field 'shape': unknown type 'Hexagon' for Shape"},
-        {R"({"shape": {"$type": "Circle", "radius": "big"}})", "field 'shape.radius': expected a number, got a string"},
+        {R"({"shape": {"$type": "Circle", "radius": "big"}})",
+         "field 'shape.radius': expected a number, got a string"},
         {R"({"shape": 3})", "field 'shape': expected an object or null, got an integer"},
         {R"({"effect": {"level": 1}})", "field 'effect': \"$type\" is needed: Effect cannot be made itself"},
         {R"([1, 2])", "expected an object, got an array"},
@@ -470,19 +483,32 @@ TEST_F(JsonSerializer, TypeDescriptionsGiveShortNamesAndFieldsInDeclarationOrder
         TypeKind kind;
     };
     const Expect expected[] = {
-        {"flag", "Boolean", TypeKind::Bool},          {"small", "SByte", TypeKind::Int},
-        {"medium", "UInt16", TypeKind::Int},          {"number", "Int32", TypeKind::Int},
-        {"big", "Int64", TypeKind::Int},              {"ratio", "Single", TypeKind::Float},
-        {"precise", "Double", TypeKind::Float},       {"name", "String", TypeKind::String},
-        {"mood", "Enum", TypeKind::Enum},             {"v2", "Vector2", TypeKind::Record},
-        {"v3", "Vector3", TypeKind::Record},          {"q", "Quaternion", TypeKind::Record},
-        {"color", "Color", TypeKind::Record},         {"inner", "Inner", TypeKind::Record},
-        {"list", "List", TypeKind::List},             {"records", "List", TypeKind::List},
-        {"triple", "Array", TypeKind::Array},         {"ids", "HashSet", TypeKind::Set},
-        {"byName", "Dictionary", TypeKind::Map},      {"byNumber", "Dictionary", TypeKind::Map},
-        {"recordsByName", "Dictionary", TypeKind::Map}, {"grid", "List", TypeKind::List},
-        {"shape", "Shape", TypeKind::Pointer},        {"owned", "Shape", TypeKind::Pointer},
-        {"shapes", "List", TypeKind::List},           {"none", "Shape", TypeKind::Pointer},
+        {"flag", "Boolean", TypeKind::Bool},
+        {"small", "SByte", TypeKind::Int},
+        {"medium", "UInt16", TypeKind::Int},
+        {"number", "Int32", TypeKind::Int},
+        {"big", "Int64", TypeKind::Int},
+        {"ratio", "Single", TypeKind::Float},
+        {"precise", "Double", TypeKind::Float},
+        {"name", "String", TypeKind::String},
+        {"mood", "Enum", TypeKind::Enum},
+        {"v2", "Vector2", TypeKind::Record},
+        {"v3", "Vector3", TypeKind::Record},
+        {"q", "Quaternion", TypeKind::Record},
+        {"color", "Color", TypeKind::Record},
+        {"inner", "Inner", TypeKind::Record},
+        {"list", "List", TypeKind::List},
+        {"records", "List", TypeKind::List},
+        {"triple", "Array", TypeKind::Array},
+        {"ids", "HashSet", TypeKind::Set},
+        {"byName", "Dictionary", TypeKind::Map},
+        {"byNumber", "Dictionary", TypeKind::Map},
+        {"recordsByName", "Dictionary", TypeKind::Map},
+        {"grid", "List", TypeKind::List},
+        {"shape", "Shape", TypeKind::Pointer},
+        {"owned", "Shape", TypeKind::Pointer},
+        {"shapes", "List", TypeKind::List},
+        {"none", "Shape", TypeKind::Pointer},
         {"effect", "Effect", TypeKind::Pointer},
     };
     ASSERT_EQ(t.fields.size(), std::size(expected));
@@ -502,7 +528,9 @@ struct Node {
     int value = 0;
     std::shared_ptr<Node> next;
     static constexpr std::string_view kTypeName = "Node";
-    static constexpr auto Fields() { return std::tuple{Field("value", &Node::value), Field("next", &Node::next)}; }
+    static constexpr auto Fields() {
+        return std::tuple{Field("value", &Node::value), Field("next", &Node::next)};
+    }
 };
 
 TEST(JsonSerializerCycles, ACycleOfPointersIsCutWithANoteInsteadOfRecursingForever) {

@@ -16,9 +16,7 @@ namespace {
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     std::filesystem::path File() const { return _folder / "prefs.json"; }
-    void WriteRaw(const std::string& bytes) {
-        std::ofstream(File(), std::ios::binary) << bytes;
-    }
+    void WriteRaw(const std::string& bytes) { std::ofstream(File(), std::ios::binary) << bytes; }
     std::string ReadRaw() const {
         std::ifstream in(File(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};

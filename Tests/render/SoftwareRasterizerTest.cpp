@@ -50,7 +50,8 @@ TEST(SoftwareRasterizer, CoversExactlyThePixelCentresInside) {
     };
     SoftwareRasterizer r;
     for (const Case& c : cases) {
-        PixelImage img = r.Render(ListOf(64, 48, Color::Black(), {Rect(c.x0, c.y0, c.x1, c.y1, Color::White())}));
+        PixelImage img =
+            r.Render(ListOf(64, 48, Color::Black(), {Rect(c.x0, c.y0, c.x1, c.y1, Color::White())}));
         EXPECT_EQ(CountPixels(img, kWhite), c.pixels) << c.name;
     }
     PixelImage img = r.Render(ListOf(64, 48, Color::Black(), {Rect(10, 20, 30, 25, Color::White())}));

@@ -24,13 +24,20 @@ TestWorld::~TestWorld() {
     _scope.reset();
 }
 
-void TestWorld::Press(Vector2 pos, int button) { _host->SchedulePointer(_host->now(), button, true, pos); }
-void TestWorld::Release(Vector2 pos, int button) { _host->SchedulePointer(_host->now(), button, false, pos); }
-void TestWorld::Key(std::string name, bool down) { _host->ScheduleKey(_host->now(), std::move(name), down); }
+void TestWorld::Press(Vector2 pos, int button) {
+    _host->SchedulePointer(_host->now(), button, true, pos);
+}
+void TestWorld::Release(Vector2 pos, int button) {
+    _host->SchedulePointer(_host->now(), button, false, pos);
+}
+void TestWorld::Key(std::string name, bool down) {
+    _host->ScheduleKey(_host->now(), std::move(name), down);
+}
 
 std::vector<std::string> TestWorld::Messages() const {
     std::vector<std::string> out;
-    for (auto& r : _logs) out.push_back(r.message);
+    for (auto& r : _logs)
+        out.push_back(r.message);
     return out;
 }
 
@@ -43,7 +50,8 @@ std::vector<std::string> TestWorld::Errors() const {
 
 int TestWorld::CountLog(std::string_view part) const {
     int n = 0;
-    for (auto& r : _logs) n += r.message.find(part) != std::string::npos ? 1 : 0;
+    for (auto& r : _logs)
+        n += r.message.find(part) != std::string::npos ? 1 : 0;
     return n;
 }
 

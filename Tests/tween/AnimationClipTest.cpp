@@ -33,7 +33,8 @@ TEST(ClipTrack, SamplesLinearlyBetweenKeysAndHoldsOutside) {
         float time;
         float x, y;
     };
-    const Case cases[] = {{0, 1, 1}, {0.25f, 1, 1}, {0.375f, 2, 1.5f}, {0.5f, 3, 2}, {0.75f, 3, 1}, {1, 3, 0}, {5, 3, 0}};
+    const Case cases[] = {{0, 1, 1},     {0.25f, 1, 1}, {0.375f, 2, 1.5f}, {0.5f, 3, 2},
+                          {0.75f, 3, 1}, {1, 3, 0},     {5, 3, 0}};
     for (const Case& c : cases) {
         auto v = t.Sample(c.time);
         EXPECT_FLOAT_EQ(v[0], c.x) << c.time;
@@ -94,10 +95,11 @@ TEST_F(ClipFile, ReadsEveryKindOfTrackAndEventThroughAStream) {
                                                               {"Fx/B", std::make_shared<Sprite>()}};
     auto stream = OpenFileStream(path);
     ASSERT_TRUE(stream);
-    AnimationClipLoad load = LoadAnimationClip(*stream, "Burst", [&](std::string_view p) -> std::shared_ptr<Sprite> {
-        auto it = sprites.find(std::string(p));
-        return it == sprites.end() ? nullptr : it->second;
-    });
+    AnimationClipLoad load =
+        LoadAnimationClip(*stream, "Burst", [&](std::string_view p) -> std::shared_ptr<Sprite> {
+            auto it = sprites.find(std::string(p));
+            return it == sprites.end() ? nullptr : it->second;
+        });
     ASSERT_TRUE(load) << load.error;
     const AnimationClip& c = *load.clip;
     EXPECT_EQ(c.name, "Burst");
@@ -117,7 +119,8 @@ TEST_F(ClipFile, ReadsEveryKindOfTrackAndEventThroughAStream) {
 }
 
 TEST_F(ClipFile, AnExplicitLengthIsKept) {
-    AnimationClipLoad load = ParseAnimationClip(R"({"length": 2, "events": [{"time": 0.5, "method": "M"}]})", "Long");
+    AnimationClipLoad load =
+        ParseAnimationClip(R"({"length": 2, "events": [{"time": 0.5, "method": "M"}]})", "Long");
     ASSERT_TRUE(load) << load.error;
     EXPECT_FLOAT_EQ(load.clip->length, 2);
 }
@@ -158,8 +161,10 @@ TEST(ClipParse, FaultsAreRefusedWithAMessageThatSaysWhere) {
 }
 
 TEST(ClipParse, ASpriteTheResolverCannotFindIsAnError) {
-    const char* json = R"({"tracks": [{"property": "sprite", "keys": [{"time": 0, "sprite": "Fx/Missing"}]}]})";
-    AnimationClipLoad load = ParseAnimationClip(json, "Fx", [](std::string_view) { return std::shared_ptr<Sprite>(); });
+    const char* json =
+        R"({"tracks": [{"property": "sprite", "keys": [{"time": 0, "sprite": "Fx/Missing"}]}]})";
+    AnimationClipLoad load =
+        ParseAnimationClip(json, "Fx", [](std::string_view) { return std::shared_ptr<Sprite>(); });
     EXPECT_FALSE(load);
     EXPECT_NE(load.error.find("sprite \"Fx/Missing\" not found"), std::string::npos) << load.error;
     // Without a resolver the path is kept for later.
@@ -184,7 +189,8 @@ TEST(ShippedClips, EveryClipFileReadsAndItsSpritesExist) {
         for (const auto& entry : std::filesystem::directory_iterator(anims)) {
             const std::string file = entry.path().filename().string();
             const std::string suffix = ".anim.json";
-            if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            if (file.size() <= suffix.size() ||
+                file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
                 continue;
             auto stream = OpenFileStream(entry.path());
             ASSERT_TRUE(stream) << file;
@@ -193,7 +199,8 @@ TEST(ShippedClips, EveryClipFileReadsAndItsSpritesExist) {
             for (const ClipTrack& track : load.clip->tracks) {
                 if (track.property != ClipProperty::Sprite) continue;
                 for (const ClipKey& key : track.keys) {
-                    EXPECT_TRUE(std::filesystem::exists(resources / (key.sprite + ".png"))) << file << ": " << key.sprite;
+                    EXPECT_TRUE(std::filesystem::exists(resources / (key.sprite + ".png")))
+                        << file << ": " << key.sprite;
                 }
             }
             ++checked;

@@ -117,7 +117,7 @@ TEST_F(Animations, FramesAndKeysAtChosenTimesThenTheLastPoseHolds) {
 TEST_F(Animations, ALoopingClipWrapsAndCarriesTheOvershoot) {
     w.host().SetFrameStep(0.1875);
     AnimationPlayer* p = AddPlayer(BurstClip(), true);
-    w.Step();  // started
+    w.Step();   // started
     w.Step(3);  // 0.5625 s: 0.0625 into round 2
     EXPECT_TRUE(p->isPlaying());
     EXPECT_FLOAT_EQ(p->time(), 0.0625f);
@@ -201,7 +201,7 @@ TEST_F(Animations, AnEventMayStopThePlayerOrDestroyTheObject) {
     Handle<GameObject> obj(go);
     p->Play(doom);
     g_ticks = 0;
-    w.Step(32);  // the object destroys itself at 0.5 s, inside the player's advance
+    w.Step(32);             // the object destroys itself at 0.5 s, inside the player's advance
     EXPECT_EQ(g_ticks, 0);  // and the tick after that event did not fire
     EXPECT_FALSE(obj);
     w.Step(4);

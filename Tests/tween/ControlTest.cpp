@@ -62,7 +62,8 @@ TEST_F(Control, RestartUndoesTheShiftOfIncrementalRounds) {
 }
 
 TEST_F(Control, StopLeavesTheValueWhereItStandsWithoutCompleting) {
-    Tween t = Tweens::ScaleXTo(tr, 3, 1).Curve(Ease::Linear).WhenCompleted(Note("complete")).WhenEnded(Note("end"));
+    Tween t =
+        Tweens::ScaleXTo(tr, 3, 1).Curve(Ease::Linear).WhenCompleted(Note("complete")).WhenEnded(Note("end"));
     w.Step(32);
     t.Stop();
     EXPECT_FALSE(t.IsAlive());
@@ -96,7 +97,8 @@ TEST_F(Control, FinishOfCountedIncrementalLoopsLandsOnTheLastRoundsEnd) {
 }
 
 TEST_F(Control, FinishOfAnEndlessLoopEndsTheRoundInProgress) {
-    Tween t = Tweens::MoveYTo(tr, 1, 0.25f).LoopForever(LoopMode::Incremental).WhenCompleted(Note("complete"));
+    Tween t =
+        Tweens::MoveYTo(tr, 1, 0.25f).LoopForever(LoopMode::Incremental).WhenCompleted(Note("complete"));
     w.Step(40);  // round 3 of ever
     t.Finish();
     EXPECT_NEAR(tr->position().y, 3, 1e-6f);
@@ -147,7 +149,9 @@ TEST_F(Control, FinishingByTargetCompletesInstead) {
 TEST_F(Control, ASecondSpinStartedAfterStoppingTheFirstRunsAlone) {
     // Restarting the endless spin: stop the running one where it stands, start from there.
     auto startSpin = [this] {
-        return Tweens::RotateTo(tr, {0, 0, 360}, 4, RotateMode::FullTurn).Curve(Ease::Linear).LoopForever(LoopMode::Incremental);
+        return Tweens::RotateTo(tr, {0, 0, 360}, 4, RotateMode::FullTurn)
+            .Curve(Ease::Linear)
+            .LoopForever(LoopMode::Incremental);
     };
     Tween spin = startSpin();
     w.Step(64);  // 90°

@@ -75,8 +75,9 @@ TEST(Ease, EveryCurveStartsAtZeroEndsExactlyAtOneAndClamps) {
 }
 
 TEST(Ease, InOutCurvesArePointSymmetricAboutTheMiddle) {
-    const Ease inOut[] = {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart, Ease::InOutQuint,
-                          Ease::InOutExpo, Ease::InOutCirc, Ease::InOutBack, Ease::InOutElastic, Ease::InOutBounce};
+    const Ease inOut[] = {Ease::InOutSine,    Ease::InOutQuad,  Ease::InOutCubic, Ease::InOutQuart,
+                          Ease::InOutQuint,   Ease::InOutExpo,  Ease::InOutCirc,  Ease::InOutBack,
+                          Ease::InOutElastic, Ease::InOutBounce};
     for (Ease e : inOut)
         for (float t : {0.1f, 0.3f, 0.45f}) {
             SCOPED_TRACE(std::string(EaseName(e)));

@@ -17,7 +17,7 @@ TEST_F(Loops, RestartRoundsBeginFromTheStartValuesEachTime) {
     EXPECT_EQ(t.CompletedLoops(), 1);
     w.Step(40);  // 1.375 s: three quarters into round 3
     EXPECT_NEAR(tr->position().y, 0.75f, 1e-5f);
-    w.Step(8);   // 1.5 s: the last round ends on the target
+    w.Step(8);  // 1.5 s: the last round ends on the target
     EXPECT_EQ(tr->position().y, 1);
     EXPECT_FALSE(t.IsAlive());
 }

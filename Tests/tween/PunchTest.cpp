@@ -14,8 +14,8 @@ TEST(PunchShape, KeyframeCountIsTheWholePartOfVibratoTimesDurationAtLeastTwo) {
         int vibrato;
         int keyframes;
     };
-    const Case cases[] = {{0.1f, 10, 2}, {0.05f, 10, 2}, {0.3f, 10, 3}, {0.7f, 10, 7},
-                          {1.0f, 10, 10}, {0.5f, 5, 2},  {2.0f, 3, 6},  {1.0f, 0, 2}};
+    const Case cases[] = {{0.1f, 10, 2},  {0.05f, 10, 2}, {0.3f, 10, 3}, {0.7f, 10, 7},
+                          {1.0f, 10, 10}, {0.5f, 5, 2},   {2.0f, 3, 6},  {1.0f, 0, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(PunchShape::For(c.duration, c.vibrato, 1).keyframes, c.keyframes)
             << c.duration << " s, vibrato " << c.vibrato;
@@ -29,7 +29,8 @@ TEST(PunchShape, KeyframeKLastsKOverTheSumOfOneToN) {
     EXPECT_FLOAT_EQ(s.KeyframeEnd(3), 0.6f);
     EXPECT_FLOAT_EQ(s.KeyframeEnd(4), 1.0f);
     // The value reaches each keyframe's own value exactly at its end.
-    for (int k = 1; k <= 4; ++k) EXPECT_NEAR(s.Offset(s.KeyframeEnd(k) - 1e-7f), s.KeyframeValue(k), 1e-4f);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_NEAR(s.Offset(s.KeyframeEnd(k) - 1e-7f), s.KeyframeValue(k), 1e-4f);
 }
 
 TEST(PunchShape, SidesAlternateWithFallingStrengthAndElasticityScalesTheFarSide) {
@@ -45,7 +46,8 @@ TEST(PunchShape, SidesAlternateWithFallingStrengthAndElasticityScalesTheFarSide)
         EXPECT_FLOAT_EQ(none.KeyframeValue(k), noneValues[k]) << k;
     }
     // Without elasticity the value never crosses to the far side of rest.
-    for (float t = 0; t <= 1; t += 1.0f / 128) EXPECT_GE(none.Offset(t), 0.0f) << t;
+    for (float t = 0; t <= 1; t += 1.0f / 128)
+        EXPECT_GE(none.Offset(t), 0.0f) << t;
     EXPECT_FLOAT_EQ(PunchShape::For(0.5f, 10, 7).elasticity, 1.0f);
 }
 
@@ -83,7 +85,7 @@ TEST_F(PunchTween, ALoopingShakeTiltsToTheFullAngleAtAThirdAndRestsAtTheEnd) {
 TEST_F(PunchTween, ShakesAboutTheRotationItStartedFromAndFinishesThere) {
     tr->SetLocalEulerAngles({0, 0, 30});
     Tween t = Tweens::PunchRotation(tr, {0, 0, -20}, 1, 3, 1);  // 3 keyframes: 1/6, 2/6, 3/6
-    w.Step(32 / 3 + 1);                                          // just past the first keyframe
+    w.Step(32 / 3 + 1);                                         // just past the first keyframe
     EXPECT_LT(Mathf::DeltaAngle(0, tr->localEulerAngles().z), 30.0f - 19);
     t.Finish();
     EXPECT_NEAR(tr->localEulerAngles().z, 30, 1e-3f);

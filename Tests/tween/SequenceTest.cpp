@@ -13,9 +13,9 @@ using Sequences = TweenFixture;
 TEST_F(Sequences, StepsFollowEachOtherWithoutLosingTimeAtABoundaryMidFrame) {
     SetFrameStep(0.1875);  // 3/16 s: every boundary below falls inside a frame
     Tween seq = Tweens::Sequence()
-                    .Then(Tweens::MoveYTo(tr, 1, 0.25f).Curve(Ease::Linear))     // 0 .. 0.25
-                    .Wait(0.125f)                                                 // .. 0.375
-                    .Then(Tweens::ScaleXTo(tr, 2, 0.25f).Curve(Ease::Linear))    // .. 0.625
+                    .Then(Tweens::MoveYTo(tr, 1, 0.25f).Curve(Ease::Linear))        // 0 .. 0.25
+                    .Wait(0.125f)                                                   // .. 0.375
+                    .Then(Tweens::ScaleXTo(tr, 2, 0.25f).Curve(Ease::Linear))       // .. 0.625
                     .With(Tweens::MoveTo(tr, {1, 1, 0}, 0.5f).Curve(Ease::Linear))  // .. 0.875
                     .WhenCompleted(Note("done"));
     EXPECT_NEAR(seq.Duration(), 0.875f, 1e-6f);
@@ -93,7 +93,8 @@ TEST_F(Sequences, ANestedSequenceKeepsItsRoundsAndCallbacks) {
                       .WhenPlaying(Note("inner plays"))
                       .WhenCompleted(Note("inner done"))
                       .WhenEnded(Note("inner ended"));
-    Tween outer = Tweens::Sequence().Then(inner).Then(Tweens::MoveYTo(tr, 1, 0.125f)).WhenCompleted(Note("outer done"));
+    Tween outer =
+        Tweens::Sequence().Then(inner).Then(Tweens::MoveYTo(tr, 1, 0.125f)).WhenCompleted(Note("outer done"));
     EXPECT_FALSE(inner.IsAlive());  // it lives on inside `outer`
     EXPECT_NEAR(outer.Duration(), 0.375f, 1e-6f);
     w.Step(16);

@@ -32,14 +32,17 @@ TEST_F(SingleTween, OutQuadIsTheDefaultCurve) {
 
 struct PropertyCase {
     const char* name;
-    std::function<Tween(Transform*)> make;             // a 1 s linear tween
+    std::function<Tween(Transform*)> make;  // a 1 s linear tween
     std::function<float(const Transform*)> read;
     float start, half, end;
 };
 
 TEST_F(SingleTween, EachTransformPropertyMovesOnlyWhatItNames) {
     const PropertyCase cases[] = {
-        {"MoveTo", [](Transform* t) { return Tweens::MoveTo(t, {4, 8, 0}, 1); },
+        {"MoveTo",
+         [](Transform* t) {
+             return Tweens::MoveTo(t, {4, 8, 0}, 1);
+         },
          [](const Transform* t) { return t->position().x + 10 * t->position().y; }, 0, 2 + 40, 4 + 80},
         {"MoveYTo", [](Transform* t) { return Tweens::MoveYTo(t, 8, 1); },
          [](const Transform* t) { return t->position().y; }, 0, 4, 8},

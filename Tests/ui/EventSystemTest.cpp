@@ -221,7 +221,8 @@ TEST(EventSystem, TheRelayReceivesEnterDownUpClickAndExit) {
     s.ReleaseAt({300, 300});
     s.MoveTo({310, 310});  // moving inside sends nothing
     s.MoveTo({700, 700});
-    EXPECT_EQ(log, (std::vector<std::string>{"PointerEnter", "PointerDown", "PointerUp", "PointerClick", "PointerExit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"PointerEnter", "PointerDown", "PointerUp", "PointerClick",
+                                             "PointerExit"}));
 }
 
 TEST(EventSystem, EnterAndExitReachEveryObjectOnTheWayUpAndNoMore) {
@@ -235,14 +236,16 @@ TEST(EventSystem, EnterAndExitReachEveryObjectOnTheWayUpAndNoMore) {
     for (GameObject* g : {panel, a, b}) {
         auto* t = g->AddComponent<EventTrigger>();
         std::string n = g->name;
-        t->AddEntry(EventTriggerType::PointerEnter, [&log, n](BaseEventData&) { log.push_back(n + ".Enter"); });
+        t->AddEntry(EventTriggerType::PointerEnter,
+                    [&log, n](BaseEventData&) { log.push_back(n + ".Enter"); });
         t->AddEntry(EventTriggerType::PointerExit, [&log, n](BaseEventData&) { log.push_back(n + ".Exit"); });
     }
     s.MoveTo({0, 0});
     s.MoveTo({400, 500});  // over A (panel's bottom-left is at 300, 300)
     s.MoveTo({600, 500});  // over B: the panel stays entered
     s.MoveTo({0, 0});
-    EXPECT_EQ(log, (std::vector<std::string>{"A.Enter", "Panel.Enter", "A.Exit", "B.Enter", "B.Exit", "Panel.Exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A.Enter", "Panel.Enter", "A.Exit", "B.Enter", "B.Exit",
+                                             "Panel.Exit"}));
 }
 
 TEST(EventSystem, TheRelayDoesNotKeepTheClickFromTheButtonOnItsObject) {
@@ -296,7 +299,8 @@ TEST(EventSystem, DraggingSendsBeginDragDragDropAndEndDrag) {
     s.MoveTo({400, 200});
     s.MoveTo({600, 200});
     s.ReleaseAt({600, 200});
-    EXPECT_EQ(log, (std::vector<std::string>{"InitializePotentialDrag", "BeginDrag", "Drag", "Drag", "EndDrag"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"InitializePotentialDrag", "BeginDrag", "Drag", "Drag", "EndDrag"}));
     EXPECT_EQ(dropLog, std::vector<std::string>{"Drop"});
 }
 
@@ -306,13 +310,15 @@ TEST(EventSystem, ProgrammaticClicksGoThroughTheSameHandlers) {
     int clicks = 0;
     hit->onClick.AddListener([&] { ++clicks; });
     std::vector<std::string> log;
-    Relay(hit->gameObject(), log, {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick});
+    Relay(hit->gameObject(), log,
+          {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick});
     s.Frame();
 
     EXPECT_TRUE(s.events().Click(*hit));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"PointerDown", "PointerUp", "PointerClick"}));
-    EXPECT_EQ(s.events().currentSelectedGameObject(), nullptr) << "a shortcut click leaves the selection alone";
+    EXPECT_EQ(s.events().currentSelectedGameObject(), nullptr)
+        << "a shortcut click leaves the selection alone";
 
     // At a point: covering UI takes it.
     auto centre = UIService::ScreenCenterOf(*hit->gameObject());

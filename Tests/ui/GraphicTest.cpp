@@ -37,8 +37,12 @@ DrawList Draw(UiScene& s) {
     return list;
 }
 
-Vector2 Min(const DrawQuad& q) { return {std::min(q.v[0].x, q.v[2].x), std::min(q.v[0].y, q.v[2].y)}; }
-Vector2 Max(const DrawQuad& q) { return {std::max(q.v[0].x, q.v[2].x), std::max(q.v[0].y, q.v[2].y)}; }
+Vector2 Min(const DrawQuad& q) {
+    return {std::min(q.v[0].x, q.v[2].x), std::min(q.v[0].y, q.v[2].y)};
+}
+Vector2 Max(const DrawQuad& q) {
+    return {std::max(q.v[0].x, q.v[2].x), std::max(q.v[0].y, q.v[2].y)};
+}
 
 TEST(ImageDraw, SimpleSpriteCoversTheRectWithItsTextureRegion) {
     UiScene s;
@@ -197,7 +201,8 @@ protected:
 };
 
 TEST_F(TextDraw, TheFontHasEveryGlyphTheHudShows) {
-    for (char32_t cp : std::u32string(U"Bug正在瑟瑟发抖！: -0123456789")) EXPECT_TRUE(font->HasGlyph(cp)) << int(cp);
+    for (char32_t cp : std::u32string(U"Bug正在瑟瑟发抖！: -0123456789"))
+        EXPECT_TRUE(font->HasGlyph(cp)) << int(cp);
 }
 
 TEST_F(TextDraw, TextIsOneTintedQuadPlacedByItsAlignment) {

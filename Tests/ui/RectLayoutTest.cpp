@@ -9,35 +9,85 @@ namespace {
 
 constexpr float kEps = 1e-3f;
 
-#define EXPECT_VEC2(a, b)                  \
-    do {                                   \
-        EXPECT_NEAR((a).x, (b).x, kEps);   \
-        EXPECT_NEAR((a).y, (b).y, kEps);   \
+#define EXPECT_VEC2(a, b)                \
+    do {                                 \
+        EXPECT_NEAR((a).x, (b).x, kEps); \
+        EXPECT_NEAR((a).y, (b).y, kEps); \
     } while (0)
 
 struct LayoutCase {
     const char* what;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Rect rect;             // in the child's own space
-    Vector2 localPosition; // from the parent's pivot
-    Vector2 worldMin;      // bottom-left corner on screen
+    Rect rect;              // in the child's own space
+    Vector2 localPosition;  // from the parent's pivot
+    Vector2 worldMin;       // bottom-left corner on screen
 };
 
 // The parent is a 400 x 300 rect centred at (540, 960) on a 1080 x 1920 screen.
 const LayoutCase kCases[] = {
-    {"centre point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {0, 0},
+    {"centre point anchor",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {100, 50},
+     {-50, -25, 100, 50},
+     {0, 0},
      {490, 935}},
-    {"bottom-left anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {0, 0, 100, 50}, {-190, -130},
+    {"bottom-left anchor and pivot",
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {10, 20},
+     {100, 50},
+     {0, 0, 100, 50},
+     {-190, -130},
      {350, 830}},
-    {"stretched over the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -150, 400, 300}, {0, 0},
+    {"stretched over the parent",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {0, 0},
+     {0, 0},
+     {-200, -150, 400, 300},
+     {0, 0},
      {340, 810}},
-    {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}, {-180, -120, 360, 240},
-     {-10, -10}, {350, 830}},
-    {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {80, 60}, {-80, -60, 80, 60}, {195, 145}, {655, 1045}},
-    {"horizontal band, pivot at its foot", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 30}, {-20, 40}, {-190, 0, 380, 40},
-     {0, 30}, {350, 990}},
-    {"anchor area, pivot top-left", {0.25f, 0}, {0.75f, 0.5f}, {0, 1}, {0, 0}, {0, 0}, {0, -150, 200, 150},
-     {-100, 0}, {440, 810}},
+    {"stretched with insets",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {-10, -10},
+     {-40, -60},
+     {-180, -120, 360, 240},
+     {-10, -10},
+     {350, 830}},
+    {"top-right corner",
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-5, -5},
+     {80, 60},
+     {-80, -60, 80, 60},
+     {195, 145},
+     {655, 1045}},
+    {"horizontal band, pivot at its foot",
+     {0, 0.5f},
+     {1, 0.5f},
+     {0.5f, 0},
+     {0, 30},
+     {-20, 40},
+     {-190, 0, 380, 40},
+     {0, 30},
+     {350, 990}},
+    {"anchor area, pivot top-left",
+     {0.25f, 0},
+     {0.75f, 0.5f},
+     {0, 1},
+     {0, 0},
+     {0, 0},
+     {0, -150, 200, 150},
+     {-100, 0},
+     {440, 810}},
 };
 
 TEST(RectLayout, AnchorsPivotAndOffsetsPlaceTheRect) {
@@ -177,12 +227,18 @@ TEST(RectLayout, FieldsWrittenDirectlyAreLaidOutByTheNextFrame) {
     ForEachField(*rt, [&](std::string_view name, auto& field) {
         using F = std::remove_reference_t<decltype(field)>;
         if constexpr (std::is_same_v<F, Vector2>) {
-            if (name == "anchorMin") field = {1, 0};
-            else if (name == "anchorMax") field = {1, 0};
-            else if (name == "pivot") field = {1, 0};
-            else if (name == "anchoredPosition") field = {-10, 10};
-            else if (name == "sizeDelta") field = {30, 30};
-            else sawAll = false;
+            if (name == "anchorMin")
+                field = {1, 0};
+            else if (name == "anchorMax")
+                field = {1, 0};
+            else if (name == "pivot")
+                field = {1, 0};
+            else if (name == "anchoredPosition")
+                field = {-10, 10};
+            else if (name == "sizeDelta")
+                field = {30, 30};
+            else
+                sawAll = false;
         }
     });
     EXPECT_TRUE(sawAll);

@@ -39,7 +39,8 @@ TEST(RegisterUi, EveryTypeIsMadeByNameAndListsItsFields) {
         auto made = type->create();
         EXPECT_STREQ(made->TypeName(), k.name);
         ASSERT_NE(type->fields, nullptr);
-        for (const char* f : k.fields) EXPECT_NE(type->fields->FindField(f), nullptr) << f;
+        for (const char* f : k.fields)
+            EXPECT_NE(type->fields->FindField(f), nullptr) << f;
     }
     const TransformType* rect = registry.FindTransformByName("RectTransform");
     ASSERT_NE(rect, nullptr);

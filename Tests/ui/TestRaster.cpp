@@ -52,8 +52,10 @@ Pixels Rasterize(const DrawList& list) {
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
-        int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(out.width - 1, static_cast<int>(std::ceil(maxX)));
-        int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(out.height - 1, static_cast<int>(std::ceil(maxY)));
+        int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+            x1 = std::min(out.width - 1, static_cast<int>(std::ceil(maxX)));
+        int y0 = std::max(0, static_cast<int>(std::floor(minY))),
+            y1 = std::min(out.height - 1, static_cast<int>(std::ceil(maxY)));
         float area = Edge(v[0], v[1], v[2].x, v[2].y);
         if (area == 0) continue;
         float sign = area > 0 ? 1.0f : -1.0f;
@@ -61,7 +63,8 @@ Pixels Rasterize(const DrawList& list) {
             for (int x = x0; x <= x1; ++x) {
                 float cx = x + 0.5f, cy = y + 0.5f;
                 bool inside = true;
-                for (int e = 0; e < 4 && inside; ++e) inside = Edge(v[e], v[(e + 1) % 4], cx, cy) * sign >= 0;
+                for (int e = 0; e < 4 && inside; ++e)
+                    inside = Edge(v[e], v[(e + 1) % 4], cx, cy) * sign >= 0;
                 if (!inside) continue;
                 // Barycentric weights in triangle 0-1-2 extend affinely over the parallelogram.
                 float w0 = Edge(v[1], v[2], cx, cy) / area, w1 = Edge(v[2], v[0], cx, cy) / area;
@@ -75,7 +78,8 @@ Pixels Rasterize(const DrawList& list) {
                 if (a <= 0) continue;
                 uint8_t* d = &out.rgba[(static_cast<size_t>(out.height - 1 - y) * out.width + x) * 4];
                 float src[3] = {t.r * c.r, t.g * c.g, t.b * c.b};
-                for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(std::lround((src[k] * a + d[k] / 255.0f * (1 - a)) * 255));
+                for (int k = 0; k < 3; ++k)
+                    d[k] = static_cast<uint8_t>(std::lround((src[k] * a + d[k] / 255.0f * (1 - a)) * 255));
                 d[3] = 255;
             }
     }
@@ -84,8 +88,8 @@ Pixels Rasterize(const DrawList& list) {
 
 bool SavePng(const Pixels& p, const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32,
-                                                        p.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.rgba.data()), p.width,
+                                                        p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
     SDL_FreeSurface(s);

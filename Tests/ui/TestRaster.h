@@ -13,7 +13,9 @@ struct Pixels {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // top row first
     // The pixel at screen position (x, y), y from the bottom.
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4]; }
+    const uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+    }
 };
 
 Pixels Rasterize(const DrawList& list);

@@ -11,7 +11,9 @@ UiScene::UiScene(int width, int height) : tw(HeadlessOptions{1.0 / 60.0, width, 
     _events = es->AddComponent<EventSystem>();
 }
 
-RectTransform* UiScene::canvasRect() const { return static_cast<RectTransform*>(_canvas->transform()); }
+RectTransform* UiScene::canvasRect() const {
+    return static_cast<RectTransform*>(_canvas->transform());
+}
 
 GameObject* UiScene::Add(const std::string& name, float x, float y, float w, float h, GameObject* parent) {
     GameObject* go = world().CreateGameObject<RectTransform>(name, (parent ? parent : _canvas)->transform());

@@ -33,12 +33,14 @@ public:
 
     // A rect-transform object under `parent` (the canvas when null), with a point anchor at the
     // parent's bottom-left and its pivot in the middle: `x, y` is its centre from that corner.
-    GameObject* Add(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr);
+    GameObject* Add(const std::string& name, float x, float y, float w, float h,
+                    GameObject* parent = nullptr);
     // A stretched object that fills its parent.
     GameObject* AddFull(const std::string& name, GameObject* parent = nullptr);
     Image* AddImage(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr,
                     Color color = Color::White());
-    Button* AddButton(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr);
+    Button* AddButton(const std::string& name, float x, float y, float w, float h,
+                      GameObject* parent = nullptr);
 
     // Pointer input, delivered at the start of the next frame, which this runs.
     void Tap(Vector2 p);

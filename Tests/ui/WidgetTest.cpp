@@ -164,7 +164,8 @@ struct FieldRig {
 };
 
 void Type(UiScene& s, std::string utf8) {
-    s.tw.host().ScheduleAction(s.tw.host().now(), [&s, utf8] { s.world().Get<InputState>().OnTextInput(utf8); });
+    s.tw.host().ScheduleAction(s.tw.host().now(),
+                               [&s, utf8] { s.world().Get<InputState>().OnTextInput(utf8); });
     s.Frame();
 }
 void Press(UiScene& s, const std::string& key) {

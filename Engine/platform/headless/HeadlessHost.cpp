@@ -26,7 +26,8 @@ void HeadlessHost::SetScreenSize(int width, int height) {
 }
 
 void HeadlessHost::SchedulePointer(double at, int button, bool down, Vector2 pos) {
-    ScheduleAction(at, [this, button, down, pos] { _world.Get<InputState>().OnPointerButton(button, down, pos); });
+    ScheduleAction(
+        at, [this, button, down, pos] { _world.Get<InputState>().OnPointerButton(button, down, pos); });
 }
 
 void HeadlessHost::SchedulePointerMove(double at, Vector2 pos) {
@@ -51,9 +52,11 @@ void HeadlessHost::DeliverDue() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(),
-              [](const Scheduled& a, const Scheduled& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
-    for (auto& s : due) s.action();
+    std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
+        return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
+    for (auto& s : due)
+        s.action();
 }
 
 void HeadlessHost::RunFrame() {
@@ -64,16 +67,19 @@ void HeadlessHost::RunFrame() {
     // The frame count and clock advance by whole, exact steps.
     ++_frames;
     _now = static_cast<double>(_frames) * _options.frameStep;
-    for (auto& hook : _frameHooks) hook(_world, _options.frameStep);
+    for (auto& hook : _frameHooks)
+        hook(_world, _options.frameStep);
 }
 
 void HeadlessHost::RunFrames(int64_t count) {
-    for (int64_t i = 0; i < count; ++i) RunFrame();
+    for (int64_t i = 0; i < count; ++i)
+        RunFrame();
 }
 
 void HeadlessHost::RunSeconds(double seconds) {
     double end = _now + seconds;
-    while (_now + kSlack < end) RunFrame();
+    while (_now + kSlack < end)
+        RunFrame();
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, double maxSeconds) {

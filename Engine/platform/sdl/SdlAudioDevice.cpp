@@ -16,7 +16,9 @@ double SteadySeconds() {
 }
 }  // namespace
 
-SdlAudioDevice::~SdlAudioDevice() { Close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    Close();
+}
 
 bool SdlAudioDevice::Open(const AudioFormat& wanted, AudioRenderer& renderer) {
     Close();
@@ -36,9 +38,9 @@ bool SdlAudioDevice::Open(const AudioFormat& wanted, AudioRenderer& renderer) {
     SDL_AudioSpec have{};
     // The format stays float (SDL converts if the hardware wants another); rate, channels and
     // buffer size are whatever the device prefers.
-    _id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
-                                  SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    _id = SDL_OpenAudioDevice(
+        nullptr, 0, &want, &have,
+        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (_id == 0) {
         Debug::LogError(std::string("Audio: SDL could not open an output: ") + SDL_GetError());
         Close();
@@ -48,8 +50,8 @@ bool SdlAudioDevice::Open(const AudioFormat& wanted, AudioRenderer& renderer) {
     _format.channels = have.channels;
     _format.bufferFrames = have.samples;
     const char* driver = SDL_GetCurrentAudioDriver();
-    Debug::Log("Audio output: " + std::string(driver ? driver : "?") + ", " + std::to_string(have.freq) + " Hz, " +
-               std::to_string(have.channels) + " channels, " + std::to_string(have.samples) +
+    Debug::Log("Audio output: " + std::string(driver ? driver : "?") + ", " + std::to_string(have.freq) +
+               " Hz, " + std::to_string(have.channels) + " channels, " + std::to_string(have.samples) +
                "-frame buffer (asked for " + std::to_string(wanted.sampleRate) + " Hz, " +
                std::to_string(wanted.channels) + " channels, " + std::to_string(wanted.bufferFrames) + ")");
     return true;
@@ -72,7 +74,9 @@ void SdlAudioDevice::Close() {
     _renderer = nullptr;
 }
 
-double SdlAudioDevice::Now() const { return SteadySeconds(); }
+double SdlAudioDevice::Now() const {
+    return SteadySeconds();
+}
 
 std::string SdlAudioDevice::name() const {
     const char* driver = SDL_GetCurrentAudioDriver();

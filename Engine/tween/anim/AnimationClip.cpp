@@ -11,9 +11,12 @@ struct PropertyInfo {
     int width;
 };
 constexpr PropertyInfo kProperties[] = {
-    {ClipProperty::LocalPosition, "localPosition", 3}, {ClipProperty::LocalScale, "localScale", 3},
-    {ClipProperty::LocalEulerAngles, "localEulerAngles", 3}, {ClipProperty::Color, "color", 4},
-    {ClipProperty::Alpha, "alpha", 1}, {ClipProperty::Sprite, "sprite", 0},
+    {ClipProperty::LocalPosition, "localPosition", 3},
+    {ClipProperty::LocalScale, "localScale", 3},
+    {ClipProperty::LocalEulerAngles, "localEulerAngles", 3},
+    {ClipProperty::Color, "color", 4},
+    {ClipProperty::Alpha, "alpha", 1},
+    {ClipProperty::Sprite, "sprite", 0},
 };
 }  // namespace
 
@@ -37,20 +40,23 @@ int ClipPropertyWidth(ClipProperty p) {
 
 const ClipKey* ClipTrack::KeyAt(float t) const {
     if (keys.empty()) return nullptr;
-    auto after = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
     return after == keys.begin() ? &keys.front() : &*(after - 1);
 }
 
 std::array<float, 4> ClipTrack::Sample(float t) const {
     if (keys.empty()) return {};
-    auto after = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
     if (after == keys.begin()) return keys.front().value;
     const ClipKey& a = *(after - 1);
     if (after == keys.end() || stepped) return a.value;
     const ClipKey& b = *after;  // b.time > t >= a.time
     float u = (t - a.time) / (b.time - a.time);
     std::array<float, 4> out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * u;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = a.value[i] + (b.value[i] - a.value[i]) * u;
     return out;
 }
 
@@ -62,7 +68,8 @@ void AnimationClip::Normalise() {
         if (track.property == ClipProperty::Sprite) track.stepped = true;
         if (!track.keys.empty()) latest = std::max(latest, track.keys.back().time);
     }
-    std::stable_sort(events.begin(), events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     if (!events.empty()) latest = std::max(latest, events.back().time);
     if (length <= 0) length = latest;
 }

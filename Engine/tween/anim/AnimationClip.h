@@ -30,8 +30,8 @@ int ClipPropertyWidth(ClipProperty p);
 
 struct ClipKey {
     float time = 0;
-    std::array<float, 4> value{};         // the first ClipPropertyWidth entries are used
-    std::string sprite;                   // sprite keys: the sprite's resource path
+    std::array<float, 4> value{};                 // the first ClipPropertyWidth entries are used
+    std::string sprite;                           // sprite keys: the sprite's resource path
     std::shared_ptr<engine::Sprite> spriteAsset;  // resolved when loaded; may be empty
 };
 

@@ -12,7 +12,9 @@ using Json = nlohmann::json;
 // against the value's type first).
 class ClipReader {
 public:
-    ClipReader(std::string name, const SpriteResolver& sprites) : _sprites(sprites) { _clip.name = std::move(name); }
+    ClipReader(std::string name, const SpriteResolver& sprites) : _sprites(sprites) {
+        _clip.name = std::move(name);
+    }
 
     bool Read(const Json& root) {
         if (!root.is_object()) return Fail("", "the clip must be a JSON object");
@@ -43,10 +45,12 @@ private:
         return false;
     }
 
-    bool OnlyKeys(const Json& obj, const std::string& where, std::initializer_list<std::string_view> allowed) {
+    bool OnlyKeys(const Json& obj, const std::string& where,
+                  std::initializer_list<std::string_view> allowed) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
-            for (std::string_view a : allowed) known = known || it.key() == a;
+            for (std::string_view a : allowed)
+                known = known || it.key() == a;
             if (!known) return Fail(where, "unknown member \"" + it.key() + "\"");
         }
         return true;
@@ -63,7 +67,8 @@ private:
         if (!t.is_object()) return Fail(where, "must be an object");
         if (!OnlyKeys(t, where, {"property", "path", "interpolation", "keys"})) return false;
         ClipTrack track;
-        if (!t.contains("property") || !t["property"].is_string()) return Fail(where, "needs a \"property\" name");
+        if (!t.contains("property") || !t["property"].is_string())
+            return Fail(where, "needs a \"property\" name");
         auto property = ClipPropertyFromName(t["property"].get<std::string>());
         if (!property) return Fail(where, "unknown property \"" + t["property"].get<std::string>() + "\"");
         track.property = *property;
@@ -73,8 +78,10 @@ private:
         }
         if (t.contains("interpolation")) {
             const Json& mode = t["interpolation"];
-            if (mode == "step") track.stepped = true;
-            else if (mode != "linear") return Fail(where + ".interpolation", "must be \"linear\" or \"step\"");
+            if (mode == "step")
+                track.stepped = true;
+            else if (mode != "linear")
+                return Fail(where + ".interpolation", "must be \"linear\" or \"step\"");
         }
         if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
             return Fail(where, "needs a list of \"keys\" with at least one key");
@@ -95,7 +102,8 @@ private:
         if (!k.contains("time")) return Fail(where, "needs a \"time\"");
         if (!Time(k["time"], where + ".time", key.time)) return false;
         if (isSprite) {
-            if (!k.contains("sprite") || !k["sprite"].is_string()) return Fail(where, "needs a \"sprite\" path");
+            if (!k.contains("sprite") || !k["sprite"].is_string())
+                return Fail(where, "needs a \"sprite\" path");
             key.sprite = k["sprite"].get<std::string>();
             if (_sprites) {
                 key.spriteAsset = _sprites(key.sprite);
@@ -106,7 +114,8 @@ private:
         const int width = ClipPropertyWidth(property);
         if (!k.contains("value")) return Fail(where, "needs a \"value\"");
         const Json& v = k["value"];
-        const std::string need = width == 1 ? "must be a number" : "must be a list of " + std::to_string(width) + " numbers";
+        const std::string need =
+            width == 1 ? "must be a number" : "must be a list of " + std::to_string(width) + " numbers";
         if (width == 1) {
             if (!v.is_number()) return Fail(where + ".value", need);
             key.value[0] = v.get<float>();

@@ -40,7 +40,8 @@ struct AnimationClipLoad {
 
 // Parses a clip. With a resolver every sprite key is resolved (a sprite it cannot find is an
 // error); without one, sprite keys keep only their paths.
-AnimationClipLoad ParseAnimationClip(std::string_view json, std::string name, const SpriteResolver& sprites = {});
+AnimationClipLoad ParseAnimationClip(std::string_view json, std::string name,
+                                     const SpriteResolver& sprites = {});
 AnimationClipLoad LoadAnimationClip(ReadStream& stream, std::string name, const SpriteResolver& sprites = {});
 
 }  // namespace engine

@@ -15,19 +15,23 @@ namespace engine {
 namespace {
 // A frame far longer than a short looping clip fires at most this many rounds of events.
 constexpr int kMaxRoundsPerAdvance = 1000;
-}
+}  // namespace
 
 void AnimationPlayer::Start() {
     if (playOnStart && clip) Play();
 }
 
-void AnimationPlayer::OnEnable() { world().Get<AnimationService>().Add(this); }
+void AnimationPlayer::OnEnable() {
+    world().Get<AnimationService>().Add(this);
+}
 
 void AnimationPlayer::OnDisable() {
     if (auto* s = world().Find<AnimationService>()) s->Remove(this);
 }
 
-void AnimationPlayer::Play() { Play(clip); }
+void AnimationPlayer::Play() {
+    Play(clip);
+}
 
 void AnimationPlayer::Play(std::shared_ptr<AnimationClip> other) {
     ++_serial;
@@ -52,17 +56,19 @@ void AnimationPlayer::Bind() {
         Binding b;
         Transform* t = track.path.empty() ? transform() : transform()->Find(track.path);
         if (!t) {
-            ReportOnce("AnimationPlayer on \"" + gameObject()->name + "\": clip \"" + _current->name + "\" animates \"" +
-                       track.path + "\", which is not a child of it");
+            ReportOnce("AnimationPlayer on \"" + gameObject()->name + "\": clip \"" + _current->name +
+                       "\" animates \"" + track.path + "\", which is not a child of it");
         } else {
             b.transform = Handle<Transform>(t);
-            const bool needsSprite = track.property == ClipProperty::Color || track.property == ClipProperty::Alpha ||
+            const bool needsSprite = track.property == ClipProperty::Color ||
+                                     track.property == ClipProperty::Alpha ||
                                      track.property == ClipProperty::Sprite;
             if (needsSprite) {
                 b.sprite = Handle<SpriteRenderer>(t->gameObject()->GetComponent<SpriteRenderer>());
                 if (!b.sprite)
                     ReportOnce("AnimationPlayer on \"" + gameObject()->name + "\": clip \"" + _current->name +
-                               "\" animates the sprite of \"" + t->gameObject()->name + "\", which has no SpriteRenderer");
+                               "\" animates the sprite of \"" + t->gameObject()->name +
+                               "\", which has no SpriteRenderer");
             }
         }
         _bindings.push_back(b);
@@ -78,14 +84,21 @@ void AnimationPlayer::ApplyPose(float t) {
         if (!tr) continue;
         if (track.property == ClipProperty::Sprite) {
             const ClipKey* key = track.KeyAt(t);
-            if (SpriteRenderer* s = b.sprite.Get(); s && key && key->spriteAsset) s->sprite = key->spriteAsset;
+            if (SpriteRenderer* s = b.sprite.Get(); s && key && key->spriteAsset)
+                s->sprite = key->spriteAsset;
             continue;
         }
         auto v = track.Sample(t);
         switch (track.property) {
-            case ClipProperty::LocalPosition: tr->SetLocalPosition({v[0], v[1], v[2]}); break;
-            case ClipProperty::LocalScale: tr->SetLocalScale({v[0], v[1], v[2]}); break;
-            case ClipProperty::LocalEulerAngles: tr->SetLocalEulerAngles({v[0], v[1], v[2]}); break;
+            case ClipProperty::LocalPosition:
+                tr->SetLocalPosition({v[0], v[1], v[2]});
+                break;
+            case ClipProperty::LocalScale:
+                tr->SetLocalScale({v[0], v[1], v[2]});
+                break;
+            case ClipProperty::LocalEulerAngles:
+                tr->SetLocalEulerAngles({v[0], v[1], v[2]});
+                break;
             case ClipProperty::Color:
                 if (SpriteRenderer* s = b.sprite.Get()) s->SetColor({v[0], v[1], v[2], v[3]});
                 break;
@@ -96,7 +109,8 @@ void AnimationPlayer::ApplyPose(float t) {
                     s->SetColor(c);
                 }
                 break;
-            case ClipProperty::Sprite: break;
+            case ClipProperty::Sprite:
+                break;
         }
     }
 }
@@ -140,7 +154,8 @@ void AnimationPlayer::Advance(float dt) {
         if (!FireEvents(*playing, s.from, s.to, s.includeFrom, serial)) return;
 }
 
-bool AnimationPlayer::FireEvents(const AnimationClip& c, float from, float to, bool includeFrom, uint64_t serial) {
+bool AnimationPlayer::FireEvents(const AnimationClip& c, float from, float to, bool includeFrom,
+                                 uint64_t serial) {
     Handle<AnimationPlayer> self(this);
     for (const ClipEvent& e : c.events) {
         bool inside = (includeFrom ? e.time >= from : e.time > from) && e.time <= to;
@@ -148,8 +163,9 @@ bool AnimationPlayer::FireEvents(const AnimationClip& c, float from, float to, b
         int called = world().Get<AnimationEventRegistry>().Invoke(*gameObject(), e.method);
         if (!self || _serial != serial) return false;
         if (called == 0)
-            ReportOnce("AnimationPlayer on \"" + gameObject()->name + "\": no component takes the animation event \"" +
-                       e.method + "\" of clip \"" + c.name + "\"");
+            ReportOnce("AnimationPlayer on \"" + gameObject()->name +
+                       "\": no component takes the animation event \"" + e.method + "\" of clip \"" + c.name +
+                       "\"");
     }
     return true;
 }

@@ -48,7 +48,8 @@ public:
     void OnDisable() override;
 
     static constexpr auto Fields() {
-        return std::tuple{Field("clip", &AnimationPlayer::clip), Field("playOnStart", &AnimationPlayer::playOnStart),
+        return std::tuple{Field("clip", &AnimationPlayer::clip),
+                          Field("playOnStart", &AnimationPlayer::playOnStart),
                           Field("loop", &AnimationPlayer::loop)};
     }
 

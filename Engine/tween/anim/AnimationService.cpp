@@ -20,7 +20,8 @@ void AnimationService::Update(float scaledStep, int64_t frame) {
         if (p && p->_playFrame != frame) p->Advance(scaledStep);
     }
     _updating = false;
-    _players.erase(std::remove_if(_players.begin(), _players.end(), [](const auto& h) { return !h; }), _players.end());
+    _players.erase(std::remove_if(_players.begin(), _players.end(), [](const auto& h) { return !h; }),
+                   _players.end());
 }
 
 void AnimationService::Add(AnimationPlayer* player) {
@@ -32,12 +33,15 @@ void AnimationService::Remove(AnimationPlayer* player) {
     Handle<AnimationPlayer> h(player);
     auto it = std::find(_players.begin(), _players.end(), h);
     if (it == _players.end()) return;
-    if (_updating) *it = Handle<AnimationPlayer>();
-    else _players.erase(it);
+    if (_updating)
+        *it = Handle<AnimationPlayer>();
+    else
+        _players.erase(it);
 }
 
 size_t AnimationService::playerCount() const {
-    return static_cast<size_t>(std::count_if(_players.begin(), _players.end(), [](const auto& h) { return bool(h); }));
+    return static_cast<size_t>(
+        std::count_if(_players.begin(), _players.end(), [](const auto& h) { return bool(h); }));
 }
 
 }  // namespace engine

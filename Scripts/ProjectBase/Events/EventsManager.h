@@ -29,7 +29,8 @@ public:
         if (!entry || entry->actions.empty()) return;
         // The list present when the raise begins is the one called.
         auto actions = entry->actions;
-        for (auto& a : actions) a(info);
+        for (auto& a : actions)
+            a(info);
     }
 
     template <class T>
@@ -54,8 +55,9 @@ private:
     EventInfo<T>* Typed(const std::string& name, IEventInfo& entry) {
         auto* typed = dynamic_cast<EventInfo<T>*>(&entry);
         if (!typed)
-            Debug::LogError("EventsManager: event \"" + name +
-                            "\" is used with an argument type other than the one it was first registered with");
+            Debug::LogError(
+                "EventsManager: event \"" + name +
+                "\" is used with an argument type other than the one it was first registered with");
         return typed;
     }
 

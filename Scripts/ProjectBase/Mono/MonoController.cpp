@@ -2,7 +2,9 @@
 
 namespace game {
 
-void MonoController::AddUpdateListener(Callback<> fun) { updateEvent.push_back(std::move(fun)); }
+void MonoController::AddUpdateListener(Callback<> fun) {
+    updateEvent.push_back(std::move(fun));
+}
 
 void MonoController::RemoveUpdateListener(const Callback<>& fun) {
     for (auto it = updateEvent.rbegin(); it != updateEvent.rend(); ++it)
@@ -12,13 +14,16 @@ void MonoController::RemoveUpdateListener(const Callback<>& fun) {
         }
 }
 
-void MonoController::Start() { DontDestroyOnLoad(gameObject()); }
+void MonoController::Start() {
+    DontDestroyOnLoad(gameObject());
+}
 
 void MonoController::Update() {
     if (updateEvent.empty()) return;
     // The list present when the step begins is the one called.
     auto listeners = updateEvent;
-    for (auto& fn : listeners) fn();
+    for (auto& fn : listeners)
+        fn();
 }
 
 }  // namespace game

@@ -34,7 +34,8 @@ public:
     // Returns at once; `callback` gets the result (or nothing) in a later frame. The load runs on
     // the update hub, so the callback comes even when the asker has been destroyed meanwhile.
     template <class T>
-    void LoadAsync(const std::string& path, std::function<void(Result<T>)> callback, Transform* parent = nullptr) {
+    void LoadAsync(const std::string& path, std::function<void(Result<T>)> callback,
+                   Transform* parent = nullptr) {
         MonoController* hub = MonoController::Instance();
         if (!hub) return;
         hub->StartCoroutine(LoadRoutine<T>(path, std::move(callback), Handle<Transform>(parent)));
@@ -49,9 +50,11 @@ private:
     }
 
     template <class T>
-    static Routine LoadRoutine(std::string path, std::function<void(Result<T>)> callback, Handle<Transform> parent) {
+    static Routine LoadRoutine(std::string path, std::function<void(Result<T>)> callback,
+                               Handle<Transform> parent) {
         auto request = Resources::LoadAsync<T>(path);
-        while (!request->isDone()) co_await NextFrame{};
+        while (!request->isDone())
+            co_await NextFrame{};
         Result<T> result{};
         if constexpr (std::is_same_v<T, GameObject>) {
             if (GameObject* tpl = request->asset()) result = Copy(tpl, parent.Get());

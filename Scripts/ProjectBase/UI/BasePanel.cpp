@@ -11,7 +11,9 @@
 
 namespace game {
 
-void BasePanel::Awake() { GetAllControllor(); }
+void BasePanel::Awake() {
+    GetAllControllor();
+}
 
 void BasePanel::GetAllControllor() {
     FindeChildrenControl<Button>();
@@ -64,6 +66,8 @@ void BasePanel::AddUiAnimation(Tween anim, bool interactable) {
     UIManager::Instance().AddUiAinimation(anim);
 }
 
-void BasePanel::RemoveUiAnimation(Tween anim) { UIManager::Instance().RemoveUiAnimation(anim); }
+void BasePanel::RemoveUiAnimation(Tween anim) {
+    UIManager::Instance().RemoveUiAnimation(anim);
+}
 
 }  // namespace game

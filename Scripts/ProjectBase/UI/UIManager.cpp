@@ -16,7 +16,8 @@ UIManager::UIManager() {
     if (!canvas) canvas = ResManager::Instance().Load<GameObject>("UI/Canvas");
     if (!eventSystem) eventSystem = ResManager::Instance().Load<GameObject>("UI/EventSystem");
     if (!canvas) Debug::LogError("UIManager: no UI root canvas (tag \"MainCanvas\", template \"UI/Canvas\")");
-    if (!eventSystem) Debug::LogError("UIManager: no event system (tag \"MainEventSystem\", template \"UI/EventSystem\")");
+    if (!eventSystem)
+        Debug::LogError("UIManager: no event system (tag \"MainEventSystem\", template \"UI/EventSystem\")");
     DontDestroyOnLoad(canvas);
     DontDestroyOnLoad(eventSystem);
     if (canvas) {
@@ -34,7 +35,8 @@ UIManager::UIManager() {
     _screenSize = {std::min(w, h), std::max(w, h)};
     Debug::Log("ScreenSize = (" + FormatFloat(_screenSize.x) + ", " + FormatFloat(_screenSize.y) + ")");
     Debug::Log("AspectRatio = " + FormatFloat(_screenSize.y / _screenSize.x));
-    EventsManager::Instance().AddEventsListener<int>("OnEscapeDown", Callback<int>::Bind(this, &UIManager::OnEscapeDown));
+    EventsManager::Instance().AddEventsListener<int>("OnEscapeDown",
+                                                     Callback<int>::Bind(this, &UIManager::OnEscapeDown));
     if (MonoController* hub = MonoController::Instance())
         hub->AddUpdateListener(Callback<>::Bind(this, &UIManager::PumpAnimations));
 }
@@ -62,19 +64,27 @@ void UIManager::HidePanel(const std::string& panelName) {
 
 Transform* UIManager::LayerFor(UIM_layer layer) const {
     switch (layer) {
-        case UIM_layer::System: return system.Get();
-        case UIM_layer::Mid: return mid.Get();
-        case UIM_layer::Top: return top.Get();
-        default: return bot.Get();
+        case UIM_layer::System:
+            return system.Get();
+        case UIM_layer::Mid:
+            return mid.Get();
+        case UIM_layer::Top:
+            return top.Get();
+        default:
+            return bot.Get();
     }
 }
 
 Transform* UIManager::GetLayerFather(UIM_layer layer) const {
     switch (layer) {
-        case UIM_layer::Top: return top.Get();
-        case UIM_layer::Mid: return mid.Get();
-        case UIM_layer::Bottom: return bot.Get();
-        case UIM_layer::System: return system.Get();
+        case UIM_layer::Top:
+            return top.Get();
+        case UIM_layer::Mid:
+            return mid.Get();
+        case UIM_layer::Bottom:
+            return bot.Get();
+        case UIM_layer::System:
+            return system.Get();
     }
     return nullptr;
 }
@@ -98,8 +108,10 @@ void UIManager::RemoveUiAnimation(Tween anim) {
 void UIManager::SkipUiAnim(bool ifComplete) {
     if (playingSeq) {
         Tween t = *playingSeq;
-        if (ifComplete) t.Finish();
-        else t.Stop();
+        if (ifComplete)
+            t.Finish();
+        else
+            t.Stop();
     }
     playingSeq.reset();
 }
@@ -112,9 +124,12 @@ void UIManager::PumpAnimations() {
     next.Play();
 }
 
-bool UIManager::isPortrait() { return Screen::width() < Screen::height(); }
+bool UIManager::isPortrait() {
+    return Screen::width() < Screen::height();
+}
 
-void UIManager::AddCustomEventListener(Component* control, EventTriggerType type, Callback<BaseEventData&> callBack) {
+void UIManager::AddCustomEventListener(Component* control, EventTriggerType type,
+                                       Callback<BaseEventData&> callBack) {
     if (!control || !control->IsAlive()) return;
     auto* trigger = control->GetComponent<EventTrigger>();
     if (!trigger) trigger = control->gameObject()->AddComponent<EventTrigger>();

@@ -51,7 +51,8 @@ public:
     static float GetWidthScale() { return std::max(AspectRatio() / 1.7777778f, 1.0f); }
     static float GetHeightScale() { return std::max(1.7777778f / AspectRatio(), 1.0f); }
 
-    static void AddCustomEventListener(Component* control, EventTriggerType type, Callback<BaseEventData&> callBack);
+    static void AddCustomEventListener(Component* control, EventTriggerType type,
+                                       Callback<BaseEventData&> callBack);
     static void ClearCustomEvent(Component* control);
 
     std::unordered_map<std::string, Handle<BasePanel>> pnlDictionary;
