@@ -31,15 +31,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets) {
     engine::HeadlessHost host(world, hostOptions);
 
     std::unique_ptr<LogFile> logFile;
-    if (options.logPath) {
-        logFile = std::make_unique<LogFile>(world, *options.logPath);
-        if (!logFile->ok()) {
-            std::cerr << "tamsine: cannot write the log file '" << *options.logPath << "'\n";
-            return 2;
-        }
-    } else {
-        world.log().echoToConsole = true;
-    }
+    if (!RouteLog(world, options, logFile)) return 2;
 
     // Nobody hears a headless run: the song's stream plays out silently instead of being decoded.
     world.Get<engine::AudioSystem>().decodeVirtualStreams = false;

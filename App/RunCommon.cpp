@@ -1,6 +1,7 @@
 #include "App/RunCommon.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "App/PlayWatcher.h"
 #include "Engine/input/Input.h"
@@ -31,6 +32,17 @@ LogFile::LogFile(engine::World& world, const std::string& path) : _world(world),
 
 LogFile::~LogFile() {
     if (_sink) _world.log().RemoveSink(_sink);
+}
+
+bool RouteLog(engine::World& world, const Options& options, std::unique_ptr<LogFile>& file) {
+    if (!options.logPath) {
+        world.log().echoToConsole = true;
+        return true;
+    }
+    file = std::make_unique<LogFile>(world, *options.logPath);
+    if (file->ok()) return true;
+    std::cerr << "tamsine: cannot write the log file '" << *options.logPath << "'\n";
+    return false;
 }
 
 std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds,

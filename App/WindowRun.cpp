@@ -29,15 +29,7 @@ int RunWindow(const Options& options, const std::filesystem::path& assets,
     if (!data.empty()) engine::Application::SetPersistentDataPath(data);
 
     std::unique_ptr<LogFile> logFile;
-    if (options.logPath) {
-        logFile = std::make_unique<LogFile>(world, *options.logPath);
-        if (!logFile->ok()) {
-            std::cerr << "tamsine: cannot write the log file '" << *options.logPath << "'\n";
-            return 2;
-        }
-    } else {
-        world.log().echoToConsole = true;
-    }
+    if (!RouteLog(world, options, logFile)) return 2;
     // The window's size first, so the first scene lays out for it.
     sdl.PumpEvents(world);
     // The sound device opens before anything plays.

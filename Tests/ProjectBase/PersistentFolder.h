@@ -1,48 +1,14 @@
 #pragma once
-// Fresh folders for one test. TempFolder: a new folder under the system temp directory, removed
-// with everything in it afterwards. PersistentFolder: such a folder made the application's
-// persistent data folder while the test runs (the preference store then opens a new, empty file
-// there); the previous folder comes back afterwards.
-#include <filesystem>
-#include <fstream>
-#include <random>
+// A fresh temp folder made the application's persistent data folder while the test runs (the
+// preference store then opens a new, empty file there); the previous folder comes back afterwards.
 #include <string>
-#include <string_view>
-#include <system_error>
 
 #include "Engine/persist/Application.h"
+#include "Tests/testkit/TempFolder.h"
 
 namespace game::testing_support {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        auto base = std::filesystem::temp_directory_path();
-        do {
-            _path = base / ("tamsine-services-" + std::to_string(rd()) + std::to_string(rd()));
-        } while (std::filesystem::exists(_path));
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return _path; }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
-    // Writes a file below the folder, making its folders.
-    void Write(const std::string& relative, std::string_view text) const {
-        auto file = _path / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::test::TempFolder;
 
 class PersistentFolder : public TempFolder {
 public:

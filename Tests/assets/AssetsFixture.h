@@ -10,7 +10,7 @@
 #include "Engine/assets/ResourceStore.h"
 #include "Engine/core/ComponentRegistry.h"
 #include "Tests/assets/TestComponents.h"
-#include "Tests/persist/TempFolder.h"
+#include "Tests/testkit/TempFolder.h"
 #include "Tests/testkit/TestWorld.h"
 
 namespace engine::test {

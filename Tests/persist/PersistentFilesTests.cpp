@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/persist/PersistentFiles.h"
-#include "Tests/persist/TempFolder.h"
+#include "Tests/testkit/TempFolder.h"
 
 namespace engine {
 namespace {

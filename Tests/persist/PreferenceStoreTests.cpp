@@ -7,7 +7,7 @@
 #include "Engine/persist/Application.h"
 #include "Engine/persist/PlayerPrefs.h"
 #include "Engine/persist/PreferenceStore.h"
-#include "Tests/persist/TempFolder.h"
+#include "Tests/testkit/TempFolder.h"
 #include "Tests/testkit/TestWorld.h"
 
 namespace engine {
