@@ -27,7 +27,11 @@ Quaternion Quaternion::Inverse() const {
 }
 
 Quaternion Quaternion::Normalized() const {
-    float n = std::sqrt(x * x + y * y + z * z + w * w);
+    const float n2 = x * x + y * y + z * z + w * w;
+    // Rotations built from a sine and cosine are unit already, to within what a float holds;
+    // dividing would move them by an ulp or two at the cost of a root and four divisions.
+    if (std::fabs(n2 - 1.0f) <= 2e-7f) return *this;
+    const float n = std::sqrt(n2);
     if (n <= 1e-12f) return Identity();
     return {x / n, y / n, z / n, w / n};
 }

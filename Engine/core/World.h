@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -127,24 +128,30 @@ public:
         else
             made = std::make_unique<S>();
         S* raw = made.get();
-        _services.push_back({std::type_index(typeid(S)), std::move(made)});
+        _services.push_back({&typeid(S), std::type_index(typeid(S)), std::move(made)});
         return *raw;
     }
     template <class S>
     S* Find() const {
-        for (auto& [type, s] : _services)
-            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        // Services are looked up every frame; comparing type_info addresses first spares the
+        // name comparison that type_index equality falls back on for every other entry.
+        for (auto& e : _services)
+            if (e.info == &typeid(S)) return static_cast<S*>(e.service.get());
+        for (auto& e : _services)
+            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.service.get());
         return nullptr;
     }
     // Storage for a plain singleton of this world; empty until first set.
     template <class T>
     std::unique_ptr<T>& SingletonSlot() {
+        for (auto& s : _singletons)
+            if (s.info == &typeid(T)) return *static_cast<std::unique_ptr<T>*>(s.slot.get());
         auto key = std::type_index(typeid(T));
         for (auto& s : _singletons)
             if (s.type == key) return *static_cast<std::unique_ptr<T>*>(s.slot.get());
         auto holder = std::make_shared<std::unique_ptr<T>>();
         auto& ref = *holder;
-        _singletons.push_back({key, std::shared_ptr<void>(holder, holder.get())});
+        _singletons.push_back({&typeid(T), key, std::shared_ptr<void>(holder, holder.get())});
         return ref;
     }
 
@@ -159,10 +166,12 @@ private:
     friend class Transform;
 
     struct ServiceEntry {
+        const std::type_info* info;
         std::type_index type;
         std::unique_ptr<Service> service;
     };
     struct SingletonEntry {
+        const std::type_info* info;
         std::type_index type;
         std::shared_ptr<void> slot;
     };

@@ -51,14 +51,15 @@ void InputState::OnTextInput(std::string_view utf8) {
     _text += utf8;
 }
 
+// Most frames have no key change, so the name is lowered only when there is a set to look in.
 bool InputState::GetKey(std::string_view name) const {
-    return _keysHeld.count(Lower(name)) > 0;
+    return !_keysHeld.empty() && _keysHeld.count(Lower(name)) > 0;
 }
 bool InputState::GetKeyDown(std::string_view name) const {
-    return _keysDown.count(Lower(name)) > 0;
+    return !_keysDown.empty() && _keysDown.count(Lower(name)) > 0;
 }
 bool InputState::GetKeyUp(std::string_view name) const {
-    return _keysUp.count(Lower(name)) > 0;
+    return !_keysUp.empty() && _keysUp.count(Lower(name)) > 0;
 }
 
 namespace Input {
@@ -69,25 +70,32 @@ const InputState* State() {
 }
 }  // namespace
 bool GetMouseButton(int b) {
-    return State() && State()->GetMouseButton(b);
+    const InputState* s = State();
+    return s && s->GetMouseButton(b);
 }
 bool GetMouseButtonDown(int b) {
-    return State() && State()->GetMouseButtonDown(b);
+    const InputState* s = State();
+    return s && s->GetMouseButtonDown(b);
 }
 bool GetMouseButtonUp(int b) {
-    return State() && State()->GetMouseButtonUp(b);
+    const InputState* s = State();
+    return s && s->GetMouseButtonUp(b);
 }
 Vector3 mousePosition() {
-    return State() ? Vector3(State()->mousePosition()) : Vector3{};
+    const InputState* s = State();
+    return s ? Vector3(s->mousePosition()) : Vector3{};
 }
 bool GetKey(std::string_view n) {
-    return State() && State()->GetKey(n);
+    const InputState* s = State();
+    return s && s->GetKey(n);
 }
 bool GetKeyDown(std::string_view n) {
-    return State() && State()->GetKeyDown(n);
+    const InputState* s = State();
+    return s && s->GetKeyDown(n);
 }
 bool GetKeyUp(std::string_view n) {
-    return State() && State()->GetKeyUp(n);
+    const InputState* s = State();
+    return s && s->GetKeyUp(n);
 }
 }  // namespace Input
 

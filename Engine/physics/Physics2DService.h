@@ -18,10 +18,15 @@ public:
 
     PointerRoutines& pointer() { return _pointer; }
 
+    // Bodies join when enabled on an active object and leave when disabled or destroyed, so
+    // the step never searches the scene for them.
+    void AddBody(class Rigidbody2D* body);
+    void RemoveBody(class Rigidbody2D* body);
+    const std::vector<class Rigidbody2D*>& bodies() const { return _bodies; }
+
 private:
     PointerRoutines _pointer;
-    std::vector<class Rigidbody2D*> _bodies;  // the world's enabled bodies
-    uint64_t _bodiesVersion = 0;              // the world's structure version they were found at
+    std::vector<class Rigidbody2D*> _bodies;  // the world's enabled bodies, in the order they came
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "Engine/physics/Rigidbody2D.h"
 
 #include "Engine/core/Transform.h"
+#include "Engine/core/World.h"
+#include "Engine/physics/Physics2DService.h"
 
 namespace engine {
 
@@ -10,6 +12,14 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
         velocity += force / EffectiveMass();
     else
         _force += force;
+}
+
+void Rigidbody2D::OnEnable() {
+    world().Get<Physics2DService>().AddBody(this);
+}
+
+void Rigidbody2D::OnDisable() {
+    world().Get<Physics2DService>().RemoveBody(this);
 }
 
 Vector2 Rigidbody2D::position() const {

@@ -36,6 +36,10 @@ public:
     // Advances the body by one physics step of `dt` seconds (semi-implicit Euler).
     void Step(float dt, Vector2 gravity);
 
+    // An enabled body on an active object is one the physics step moves.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static constexpr std::string_view kTypeName = "Rigidbody2D";
     static constexpr auto Fields() {
         return std::tuple{Field("bodyType", &Rigidbody2D::bodyType), Field("mass", &Rigidbody2D::mass),

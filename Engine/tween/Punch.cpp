@@ -34,19 +34,23 @@ float PunchShape::KeyframeValue(int k) const {
 
 float PunchShape::Offset(float t) const {
     if (!(t > 0) || t >= 1) return 0;
-    // Keyframe k spans [end(k-1), end(k)) with end(k) = k(k+1) / n(n+1): solve for k, then
-    // settle the rounding with a step either way.
-    double n = keyframes;
-    double x = double(t) * n * (n + 1);
-    int k = std::clamp(static_cast<int>(std::ceil((std::sqrt(1 + 4 * x) - 1) / 2)), 1, keyframes);
-    while (k > 1 && t < KeyframeEnd(k - 1))
+    // In units of x = t × n(n+1), keyframe k spans [k(k-1), k(k+1)): a span of 2k with whole
+    // ends. Solve for k, settle the rounding with a step either way, then take the share of
+    // the span reached, all without a division per bound.
+    const double n = keyframes;
+    const double x = double(t) * n * (n + 1);
+    auto spanStart = [](int j) { return double(j) * (j - 1); };
+    // Short punches (the usual few keyframes) walk up from the first; long ones solve for k.
+    int k = keyframes <= 16
+                ? 1
+                : std::clamp(static_cast<int>(std::ceil((std::sqrt(1 + 4 * x) - 1) / 2)), 1, keyframes);
+    while (k > 1 && x < spanStart(k))
         --k;
-    while (k < keyframes && t >= KeyframeEnd(k))
+    while (k < keyframes && x >= spanStart(k + 1))
         ++k;
-    float start = KeyframeEnd(k - 1), end = KeyframeEnd(k);
-    float u = end > start ? (t - start) / (end - start) : 1;
-    float s = (1 - std::cos(kPi * u)) / 2;
-    float a = KeyframeValue(k - 1), b = KeyframeValue(k);
+    const float u = std::min(1.0f, static_cast<float>((x - spanStart(k)) / (2.0 * k)));
+    const float s = (1 - std::cos(kPi * u)) / 2;
+    const float a = KeyframeValue(k - 1), b = KeyframeValue(k);
     return a + (b - a) * s;
 }
 

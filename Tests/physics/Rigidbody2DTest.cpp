@@ -123,6 +123,36 @@ TEST(Rigidbody2D, OnlyLiveEnabledBodiesMove) {
     EXPECT_EQ(child->transform()->position().z, 0) << "z is left alone";
 }
 
+// Bodies that stop, start again or die between steps: the step follows each change at once
+// and never touches a destroyed body.
+TEST(Rigidbody2D, BodiesJoinAndLeaveTheStepAsTheyChange) {
+    PhysicsWorld w;
+    auto kinematic = [&] {
+        Rigidbody2D* b = AddBody(w);
+        b->bodyType = RigidbodyType2D::Kinematic;
+        b->velocity = {1, 0};
+        return b;
+    };
+    Rigidbody2D* paused = kinematic();
+    Rigidbody2D* hidden = kinematic();
+    Rigidbody2D* doomed = kinematic();
+    GameObject* doomedObject = doomed->gameObject();
+    w.Steps(5);
+    paused->SetEnabled(false);
+    hidden->gameObject()->SetActive(false);
+    w.world.DestroyImmediate(doomedObject);
+    w.Steps(5);
+    EXPECT_NEAR(paused->transform()->position().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(hidden->transform()->position().x, 0.1f, 1e-5f);
+    EXPECT_EQ(w.world.Get<Physics2DService>().bodies().size(), 0u);
+    paused->SetEnabled(true);
+    hidden->gameObject()->SetActive(true);
+    w.Steps(5);
+    EXPECT_NEAR(paused->transform()->position().x, 0.2f, 1e-5f);
+    EXPECT_NEAR(hidden->transform()->position().x, 0.2f, 1e-5f);
+    EXPECT_EQ(w.world.Get<Physics2DService>().bodies().size(), 2u) << "each body is listed once";
+}
+
 // A component that sets the velocity in its own physics step, as game code does; the body
 // moves with it in that same step.
 struct Launcher : Component {
