@@ -62,21 +62,29 @@ std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream) {
         return nullptr;
     }
     // One layout for every source format: RGBA bytes in memory order; a colour key becomes alpha.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) {
-        Debug::LogWarning(std::string("Cannot convert picture: ") + SDL_GetError());
-        return nullptr;
+    // Pictures with alpha usually decode in that layout already and skip the conversion.
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(decoded)) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) {
+            Debug::LogWarning(std::string("Cannot convert picture: ") + SDL_GetError());
+            return nullptr;
+        }
     }
     auto tex = std::make_shared<Texture>();
     tex->width = rgba->w;
     tex->height = rgba->h;
-    tex->pixels.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&tex->pixels[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
+    if (static_cast<size_t>(rgba->pitch) == row) {
+        tex->pixels.assign(src, src + row * static_cast<size_t>(rgba->h));
+    } else {
+        tex->pixels.resize(row * static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&tex->pixels[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return tex;

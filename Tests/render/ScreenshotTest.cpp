@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "Engine/render/PngWriter.h"
 #include "Engine/render/SoftwareRasterizer.h"
@@ -55,6 +58,27 @@ TEST(Png, RoundTripsThroughAMemoryStream) {
     EXPECT_EQ(tex->width, 3);
     EXPECT_EQ(tex->height, 2);
     EXPECT_EQ(tex->pixels, img.pixels) << "straight alpha, top row first, byte for byte";
+}
+
+// A picture without alpha (here a 24-bit bitmap, whose rows are padded) comes out in the same
+// RGBA layout, opaque.
+TEST(Picture, WithoutAlphaIsConvertedToOpaqueRgba) {
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    const uint8_t px[2][9] = {{255, 0, 0, 0, 255, 0, 0, 0, 255}, {10, 20, 30, 40, 50, 60, 70, 80, 90}};
+    for (int y = 0; y < 2; ++y)
+        std::memcpy(static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch, px[y], 9);
+    const auto path = test::OutputDir() / "rgb24.bmp";
+    ASSERT_EQ(SDL_SaveBMP(rgb, path.string().c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(rgb);
+
+    auto tex = LoadTextureFromFile(path);
+    ASSERT_NE(tex, nullptr);
+    ASSERT_EQ(tex->width, 3);
+    ASSERT_EQ(tex->height, 2);
+    const std::vector<uint8_t> expected = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,  255, 255,
+                                           10,  20, 30, 255, 40, 50,  60, 255, 70, 80, 90,  255};
+    EXPECT_EQ(tex->pixels, expected);
 }
 
 TEST(Png, FailuresAreReportedNotFatal) {
