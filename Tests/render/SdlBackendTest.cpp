@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "DisplayDrivers.h"
 #include "Engine/platform/sdl/SdlHost.h"
 #include "Engine/render/TextureLoader.h"
@@ -51,6 +53,45 @@ TEST_F(SdlDisplay, DrawsTheSpriteScene) {
     EXPECT_EQ(frame.height, w.world.Get<ScreenInfo>().height);
     for (const std::string& f : test::CheckSpriteScene(w.world, frame, 3))
         ADD_FAILURE() << f << " (renderer " << host.renderer().driverName() << ")";
+}
+
+// SDL's software renderer, chosen the way a user would choose it: the scene's upright,
+// mirrored and flipped sprites go out as blits and must look as they do on the GPU renderer.
+// The turned ones go to SDL's own triangle filler, which samples this scene's 2 × 2 test
+// picture from its first texel only; they are not ours to judge here.
+class SdlSoftwareDisplay : public SdlDisplay {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SdlDisplay::SetUp();
+    }
+    void TearDown() override {
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+};
+
+TEST_F(SdlSoftwareDisplay, DrawsTheSpriteSceneWithBlits) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    test::BuildSpriteScene(w.world);
+    PixelImage frame = Shoot("sprite-scene-sdl-software.png");
+    ASSERT_GT(frame.width, 0);
+    for (const std::string& f : test::CheckSpriteScene(w.world, frame, 3))
+        if (f.rfind("rotated", 0) != 0 && f.rfind("turned", 0) != 0) ADD_FAILURE() << f;
+}
+
+// A sprite hanging over the window's edge is still drawn where it is on screen; one wholly
+// outside is left out without disturbing what follows it.
+TEST_F(SdlDisplay, DrawsSpritesCutByTheEdgeAndSkipsThoseOutside) {
+    w.AddCamera(5);  // 10 units high, 5.625 wide at 540 × 960
+    w.AddSprite("Off", CreateSprite(MakeSolidTexture(1, 1, Color::Red()), 1), {20, 0, 0});
+    // 2 units wide, centred on the right edge.
+    w.AddSprite("Edge", CreateSprite(MakeSolidTexture(1, 1, Color(0, 1, 0, 1)), 0.5f), {2.8f, 0, 0});
+    const PixelImage frame = Shoot("edge-sprite.png");
+    ASSERT_GT(frame.width, 0);
+    EXPECT_EQ(frame.AtScreen(frame.width - 2, frame.height / 2), (Rgba8{0, 255, 0, 255}));
 }
 
 TEST_F(SdlDisplay, UploadsATextureOncePerVersion) {

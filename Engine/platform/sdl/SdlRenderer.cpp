@@ -2,13 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "Engine/core/Log.h"
+#include "Engine/platform/sdl/QuadBlit.h"
 
 namespace engine {
 
 namespace {
+
+// Quads wholly off the output (most of a level's path lies ahead of the camera) are skipped:
+// a software renderer pays for each one.
+bool OutsideOutput(const DrawQuad& q, float sx, float sy, float h, int outW, int outH) {
+    float minX = q.v[0].x, maxX = minX, minY = q.v[0].y, maxY = minY;
+    for (const DrawVertex& v : q.v) {
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    return maxX * sx < 0 || minX * sx > static_cast<float>(outW) || (h - minY) * sy < 0 ||
+           (h - maxY) * sy > static_cast<float>(outH);
+}
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -32,6 +46,8 @@ bool SdlRenderer::Create(SDL_Window* window) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // solid quads blend like textured ones
+    SDL_RendererInfo info;
+    _blitRectangles = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
 }
 
@@ -98,6 +114,29 @@ void SdlRenderer::Flush(SDL_Texture* texture) {
     _indices.clear();
 }
 
+bool SdlRenderer::Blit(const DrawQuad& quad, SDL_Texture* texture, float scaleX, float scaleY,
+                       float listHeight) {
+    const int tw = quad.texture ? quad.texture->width : 0, th = quad.texture ? quad.texture->height : 0;
+    const std::optional<QuadBlit> b = AsBlit(quad, scaleX, scaleY, listHeight, tw, th);
+    if (!b) return false;
+    const SDL_FRect dst{b->x, b->y, b->width, b->height};
+    const Color& c = b->color;
+    if (!texture) {
+        SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+        SDL_RenderFillRectF(_renderer, &dst);
+        return true;
+    }
+    const SDL_Rect src{b->srcX, b->srcY, b->srcWidth, b->srcHeight};
+    const int flip = (b->flipX ? SDL_FLIP_HORIZONTAL : 0) | (b->flipY ? SDL_FLIP_VERTICAL : 0);
+    // The colour rides on the texture for this one copy; geometry carries it per vertex.
+    SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.a));
+    SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
 void SdlRenderer::DropUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.source.expired()) {
@@ -124,10 +163,15 @@ void SdlRenderer::Draw(const DrawList& list) {
 
     SDL_Texture* current = nullptr;
     for (const DrawQuad& q : list.quads) {
+        if (OutsideOutput(q, sx, sy, h, outW, outH)) continue;
         SDL_Texture* t = nullptr;
         if (q.texture) {
             t = TextureFor(q.texture);
             if (!t) continue;  // an unusable texture draws nothing rather than a white box
+        }
+        if (_blitRectangles) {
+            Flush(current);
+            if (Blit(q, t, sx, sy, h)) continue;
         }
         if (t != current) Flush(current);
         current = t;

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a draw list with SDL's renderer: runs of quads that share a texture go out as one
-// geometry call with per-vertex colours. Each engine texture is uploaded once per id and
-// uploaded again when its version changes; uploads of textures nobody holds any more are freed.
+// geometry call with per-vertex colours. On SDL's software renderer, quads that are plain
+// rectangles go out as blits instead, which it draws far faster than triangles. Each engine texture is
+// uploaded once per id and uploaded again when its version changes; uploads of textures nobody holds any more
+// are freed.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -48,10 +50,13 @@ private:
     };
     SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
     void Flush(SDL_Texture* texture);
+    // Draws the quad as a rectangle copy or fill; false (nothing drawn) if it is no rectangle.
+    bool Blit(const DrawQuad& quad, SDL_Texture* texture, float scaleX, float scaleY, float listHeight);
     void DropUnusedTextures();
 
     SDL_Renderer* _renderer = nullptr;
     bool _vsync = false;
+    bool _blitRectangles = false;  // the renderer is SDL's software one
     std::unordered_map<uint64_t, Upload> _textures;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
