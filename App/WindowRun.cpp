@@ -10,6 +10,7 @@
 #include "App/SongOverride.h"
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/persist/Application.h"
+#include "Engine/platform/sdl/RendererChoice.h"
 #include "Engine/platform/sdl/SdlAudioDevice.h"
 #include "Engine/platform/sdl/SdlHost.h"
 #include "Engine/render/RenderService.h"
@@ -18,6 +19,7 @@ namespace app {
 
 int RunWindow(const Options& options, const std::filesystem::path& assets,
               std::chrono::steady_clock::time_point processStart) {
+    const bool softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
     engine::SdlHost sdl;
     if (!sdl.Open("Tamsine", 540, 960)) {
         std::cerr << "tamsine: cannot open a window (try --headless)\n";
@@ -30,6 +32,10 @@ int RunWindow(const Options& options, const std::filesystem::path& assets,
 
     std::unique_ptr<LogFile> logFile;
     if (!RouteLog(world, options, logFile)) return 2;
+    if (softwareRenderer)
+        world.log().Write(
+            engine::LogLevel::Info,
+            "No GPU device found: drawing with SDL's software renderer (SDL_RENDER_DRIVER chooses another)");
     // The window's size first, so the first scene lays out for it.
     sdl.PumpEvents(world);
     // The sound device opens before anything plays.

@@ -131,7 +131,10 @@ bool SdlRenderer::Blit(const DrawQuad& quad, SDL_Texture* texture, float scaleX,
     // The colour rides on the texture for this one copy; geometry carries it per vertex.
     SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.a));
-    SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (flip == 0)
+        SDL_RenderCopyF(_renderer, texture, &src, &dst);  // the plain copy skips SDL's turning path
+    else
+        SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;
