@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Engine/core/Log.h"
-#include "Engine/platform/sdl/QuadBlit.h"
 
 namespace engine {
 
@@ -114,20 +113,16 @@ void SdlRenderer::Flush(SDL_Texture* texture) {
     _indices.clear();
 }
 
-bool SdlRenderer::Blit(const DrawQuad& quad, SDL_Texture* texture, float scaleX, float scaleY,
-                       float listHeight) {
-    const int tw = quad.texture ? quad.texture->width : 0, th = quad.texture ? quad.texture->height : 0;
-    const std::optional<QuadBlit> b = AsBlit(quad, scaleX, scaleY, listHeight, tw, th);
-    if (!b) return false;
-    const SDL_FRect dst{b->x, b->y, b->width, b->height};
-    const Color& c = b->color;
+void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture) {
+    const SDL_FRect dst{blit.x, blit.y, blit.width, blit.height};
+    const Color& c = blit.color;
     if (!texture) {
         SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         SDL_RenderFillRectF(_renderer, &dst);
-        return true;
+        return;
     }
-    const SDL_Rect src{b->srcX, b->srcY, b->srcWidth, b->srcHeight};
-    const int flip = (b->flipX ? SDL_FLIP_HORIZONTAL : 0) | (b->flipY ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Rect src{blit.srcX, blit.srcY, blit.srcWidth, blit.srcHeight};
+    const int flip = (blit.flipX ? SDL_FLIP_HORIZONTAL : 0) | (blit.flipY ? SDL_FLIP_VERTICAL : 0);
     // The colour rides on the texture for this one copy; geometry carries it per vertex.
     SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.a));
@@ -137,7 +132,6 @@ bool SdlRenderer::Blit(const DrawQuad& quad, SDL_Texture* texture, float scaleX,
         SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    return true;
 }
 
 void SdlRenderer::DropUnusedTextures() {
@@ -173,8 +167,12 @@ void SdlRenderer::Draw(const DrawList& list) {
             if (!t) continue;  // an unusable texture draws nothing rather than a white box
         }
         if (_blitRectangles) {
-            Flush(current);
-            if (Blit(q, t, sx, sy, h)) continue;
+            const int tw = q.texture ? q.texture->width : 0, th = q.texture ? q.texture->height : 0;
+            if (const std::optional<QuadBlit> b = AsBlit(q, sx, sy, h, tw, th)) {
+                Flush(current);
+                DrawBlit(*b, t);
+                continue;
+            }
         }
         if (t != current) Flush(current);
         current = t;

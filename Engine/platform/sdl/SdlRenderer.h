@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "Engine/platform/sdl/QuadBlit.h"
 #include "Engine/render/DrawList.h"
 #include "Engine/render/PixelImage.h"
 
@@ -50,8 +51,8 @@ private:
     };
     SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
     void Flush(SDL_Texture* texture);
-    // Draws the quad as a rectangle copy or fill; false (nothing drawn) if it is no rectangle.
-    bool Blit(const DrawQuad& quad, SDL_Texture* texture, float scaleX, float scaleY, float listHeight);
+    // A rectangle copy of the texture, or a fill where there is none.
+    void DrawBlit(const QuadBlit& blit, SDL_Texture* texture);
     void DropUnusedTextures();
 
     SDL_Renderer* _renderer = nullptr;
