@@ -16,7 +16,7 @@ build_pkgs=(
 )
 asset_pkgs=(
   fluidsynth fluid-soundfont-gm vorbis-tools sox
-  librsvg2-bin fonts-noto-cjk python3-fonttools python3-mido
+  librsvg2-bin optipng fonts-noto-cjk python3-fonttools python3-mido
   python3-mir-eval python3-numpy python3-scipy aubio-tools time imagemagick
 )
 

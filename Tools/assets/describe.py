@@ -110,7 +110,8 @@ def main():
 
     # ------------------------------------------------------------ sprites
     lines += ["## Sprites", "", "PNG with alpha in `Sprites/`, drawn as SVG (`Tools/assets/art/*.svg`, made by "
-              "`Tools/assets/art.py`) and rendered with rsvg-convert.", "",
+              "`Tools/assets/art.py`), rendered with rsvg-convert and stored with unfiltered rows by optipng "
+              "(faster to decode).", "",
               "| File | Pixels | Kind | Pivot | Size at %d ppu | 9-slice border | Notes |" % PPU,
               "|---|---|---|---|---|---|---|"]
     total = 0
