@@ -449,6 +449,16 @@ void SetLifetime(TypeInfo& t) {
         t.assign = [](void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
 }
 
+// Size and walk of a container whose elements have no key (lists, arrays, sets).
+template <class T>
+void SetElementWalk(TypeInfo& t) {
+    t.count = [](const void* p) -> size_t { return static_cast<const T*>(p)->size(); };
+    t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
+        for (const auto& e : *static_cast<const T*>(p))
+            visit(ctx, nullptr, &e);
+    };
+}
+
 template <class T>
 TypeInfo Describe() {
     TypeInfo t;
@@ -499,11 +509,7 @@ TypeInfo Describe() {
         t.kind = TypeKind::List;
         t.name = "List";
         t.element = &TypeOf<E>;
-        t.count = [](const void* p) { return static_cast<const T*>(p)->size(); };
-        t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
-            for (const E& e : *static_cast<const T*>(p))
-                visit(ctx, nullptr, &e);
-        };
+        SetElementWalk<T>(t);
         t.clear = [](void* p) { static_cast<T*>(p)->clear(); };
         if constexpr (std::is_default_constructible_v<E>)
             t.resize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
@@ -514,22 +520,14 @@ TypeInfo Describe() {
         t.name = "Array";
         t.element = &TypeOf<E>;
         t.fixedCount = IsStdArray<T>::kCount;
-        t.count = [](const void*) { return IsStdArray<T>::kCount; };
-        t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
-            for (const E& e : *static_cast<const T*>(p))
-                visit(ctx, nullptr, &e);
-        };
+        SetElementWalk<T>(t);
         t.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
     } else if constexpr (IsSet<T>::value) {
         using E = typename IsSet<T>::Element;
         t.kind = TypeKind::Set;
         t.name = "HashSet";
         t.element = &TypeOf<E>;
-        t.count = [](const void* p) { return static_cast<const T*>(p)->size(); };
-        t.forEach = [](const void* p, void* ctx, TypeInfo::Visit visit) {
-            for (const E& e : *static_cast<const T*>(p))
-                visit(ctx, nullptr, &e);
-        };
+        SetElementWalk<T>(t);
         t.clear = [](void* p) { static_cast<T*>(p)->clear(); };
         t.insert = [](void* p, const void* e) { static_cast<T*>(p)->insert(*static_cast<const E*>(e)); };
     } else if constexpr (IsMap<T>::value && kMapKey<typename IsMap<T>::Key>) {

@@ -13,14 +13,6 @@
 namespace engine {
 namespace {
 
-PixelImage ImageOf(const Texture& t) {
-    PixelImage img;
-    img.width = t.width;
-    img.height = t.height;
-    img.pixels = t.pixels;
-    return img;
-}
-
 // The scene's frame, drawn on the CPU, survives a trip through a PNG file with the right
 // colours where the rotated, mirrored, flipped, tinted and sorted sprites are.
 TEST(Screenshot, SoftwareFrameOfTheSpriteScene) {
@@ -38,7 +30,7 @@ TEST(Screenshot, SoftwareFrameOfTheSpriteScene) {
     ASSERT_EQ(loaded->width, 540);
     ASSERT_EQ(loaded->height, 960);
     EXPECT_EQ(loaded->pixels, frame.pixels);
-    for (const std::string& f : test::CheckSpriteScene(w.world, ImageOf(*loaded), 1))
+    for (const std::string& f : test::CheckSpriteScene(w.world, test::ImageOf(*loaded), 1))
         ADD_FAILURE() << f;
 }
 

@@ -16,14 +16,6 @@
 namespace engine {
 namespace {
 
-PixelImage ImageOf(const Texture& t) {
-    PixelImage img;
-    img.width = t.width;
-    img.height = t.height;
-    img.pixels = t.pixels;
-    return img;
-}
-
 class SdlDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,7 +30,7 @@ protected:
         const auto path = test::OutputDir() / file;
         EXPECT_TRUE(host.SaveScreenshot(path));
         auto tex = LoadTextureFromFile(path);
-        return tex ? ImageOf(*tex) : PixelImage();
+        return tex ? test::ImageOf(*tex) : PixelImage();
     }
 
     test::RenderWorld w{540, 960};

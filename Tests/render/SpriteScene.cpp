@@ -122,4 +122,12 @@ std::vector<std::string> CheckSpriteScene(const World& world, const PixelImage& 
     return failures;
 }
 
+PixelImage ImageOf(const Texture& texture) {
+    PixelImage img;
+    img.width = texture.width;
+    img.height = texture.height;
+    img.pixels = texture.pixels;
+    return img;
+}
+
 }  // namespace engine::test

@@ -8,6 +8,7 @@
 
 #include "Engine/core/World.h"
 #include "Engine/render/PixelImage.h"
+#include "Engine/render/Texture.h"
 
 namespace engine::test {
 
@@ -23,5 +24,7 @@ void BuildSpriteScene(World& world);
 std::vector<PixelCheck> SpriteSceneChecks();
 // Compares the image with every check through the world's main camera; returns the failures.
 std::vector<std::string> CheckSpriteScene(const World& world, const PixelImage& image, int tolerance);
+// A loaded picture (a frame read back from its PNG) as an image to check.
+PixelImage ImageOf(const Texture& texture);
 
 }  // namespace engine::test

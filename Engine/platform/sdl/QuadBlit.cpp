@@ -17,10 +17,6 @@ bool Near(float a, float b, float slack) {
     return std::fabs(a - b) <= slack;
 }
 
-bool SameColour(const Color& a, const Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 // The whole texel count nearest to `uv × size`, if it is that close.
 std::optional<int> WholeTexel(float uv, int size) {
     const float t = uv * static_cast<float>(size);
@@ -46,7 +42,7 @@ std::optional<QuadBlit> AsBlitFrom(const DrawQuad& quad, int first, float scaleX
     const float dx = px[1] - px[0], dy = py[3] - py[0];
     if (std::fabs(dx) < kPixelSlack || std::fabs(dy) < kPixelSlack) return std::nullopt;
     for (int i = 1; i < 4; ++i)
-        if (!SameColour(v[i].color, v[0].color)) return std::nullopt;
+        if (v[i].color != v[0].color) return std::nullopt;
 
     QuadBlit b;
     b.x = std::min(px[0], px[1]);
