@@ -23,30 +23,67 @@ constexpr std::string_view kUsage =
     "  Writes the beat analysis of AUDIO (WAV, FLAC, Ogg Vorbis/Opus, MP3) as JSON\n"
     "  to OUT.json, or to standard output without -o.\n";
 
-// The MP3 decoder under libsndfile prints its own resync notes on damaged input; the command
-// promises one message, so the process's stderr is parked on /dev/null while a file is decoded.
-class QuietStderr {
+// The MP3 decoder under libsndfile prints its own notes on damaged input. They are caught while a
+// file is decoded: when the file is refused they become part of the one message that says why,
+// and when it decodes they are passed on to standard error unchanged, so nothing is lost.
+class CapturedStderr {
 public:
-    QuietStderr() {
+    CapturedStderr() {
         std::fflush(stderr);
-        _saved = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (_saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
+        _file = std::tmpfile();  // unnamed, so no one else can open it
+        _saved = _file ? dup(STDERR_FILENO) : -1;
+        if (_saved >= 0) dup2(fileno(_file), STDERR_FILENO);
     }
-    ~QuietStderr() {
+    ~CapturedStderr() {
+        Release();
+        if (_file) std::fclose(_file);
+    }
+    CapturedStderr(const CapturedStderr&) = delete;
+    CapturedStderr& operator=(const CapturedStderr&) = delete;
+
+    // Puts standard error back and returns what was written to it meanwhile.
+    std::string Release() {
+        if (_saved < 0) return {};
         std::fflush(stderr);
-        if (_saved >= 0) {
-            dup2(_saved, STDERR_FILENO);
-            close(_saved);
-        }
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+        _saved = -1;
+        std::string text;
+        std::rewind(_file);
+        char buf[4096];
+        size_t got = 0;
+        while ((got = std::fread(buf, 1, sizeof buf, _file)) > 0 && text.size() < kKeep)
+            text.append(buf, got);
+        if (text.size() > kKeep) text.resize(kKeep);
+        return text;
     }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
 
 private:
+    static constexpr size_t kKeep = 64 * 1024;
+    std::FILE* _file = nullptr;
     int _saved = -1;
 };
+
+// The decoder's notes as one line: its first few lines joined, trailing blanks dropped.
+std::string OneLine(const std::string& notes) {
+    std::string line;
+    int lines = 0;
+    size_t pos = 0;
+    while (pos < notes.size() && lines < 3) {
+        size_t end = notes.find('\n', pos);
+        if (end == std::string::npos) end = notes.size();
+        std::string part = notes.substr(pos, end - pos);
+        while (!part.empty() && (part.back() == '\r' || part.back() == ' '))
+            part.pop_back();
+        if (!part.empty()) {
+            if (!line.empty()) line += "; ";
+            line += part;
+            ++lines;
+        }
+        pos = end + 1;
+    }
+    return line;
+}
 
 struct Options {
     std::string audio;
@@ -92,14 +129,19 @@ int RunAnalyzeCommand(int argc, char** argv, std::ostream& out, std::ostream& er
     }
 
     AnalysisOutcome outcome;
+    std::string notes;
     {
-        const QuietStderr quiet;
+        CapturedStderr capture;
         outcome = AnalyzeFile(options.audio);
+        notes = capture.Release();
     }
     if (!outcome.Ok()) {
-        err << "tamsine analyze: " << outcome.error << "\n";
+        const std::string decoder = OneLine(notes);
+        err << "tamsine analyze: " << outcome.error << (decoder.empty() ? "" : " (decoder: " + decoder + ")")
+            << "\n";
         return kUsageOrInputError;
     }
+    err << notes;
     const std::string json = ToJson(*outcome.result);
     if (!options.output) {
         out << json;

@@ -2,7 +2,12 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <system_error>
+
+#include "Engine/audio/AudioBounds.h"
+#include "Engine/audio/OpenFailure.h"
 
 namespace engine::analysis {
 
@@ -28,11 +33,15 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
     SF_INFO info{};
     SNDFILE* raw = sf_open(path.c_str(), SFM_READ, &info);
     if (raw == nullptr) {
-        std::string reason = sf_strerror(nullptr);
-        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
-            reason.pop_back();
-        error =
-            "cannot decode '" + path.string() + "': not a supported audio file (libsndfile: " + reason + ")";
+        const std::string reason = sf_strerror(nullptr);
+        uint8_t head[16] = {};
+        size_t got = 0;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            got = std::fread(head, 1, sizeof head, f);
+            std::fclose(f);
+        }
+        error = "cannot decode '" + path.string() +
+                "': " + DescribeOpenFailure(reason, head, got, path.filename().string());
         return std::nullopt;
     }
     AudioStream stream;
@@ -41,19 +50,38 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
         error = "cannot decode '" + path.string() + "': no sample rate or no channels";
         return std::nullopt;
     }
+    // The block buffers and the analyser's transform are sized from these, so they are checked first.
+    if (std::string refused = AudioBounds::CheckHeader(info.samplerate, info.channels, info.frames);
+        !refused.empty()) {
+        error = "refused '" + path.string() + "': " + refused;
+        return std::nullopt;
+    }
     stream._sampleRate = info.samplerate;
     stream._channels = info.channels;
     stream._announcedFrames = info.frames;
+    stream._speed = std::make_shared<DecodeSpeedGuard>(info.samplerate);
     return stream;
 }
 
 bool AudioStream::ReadMono(std::vector<float>& out, std::size_t maxFrames, std::string& error) {
     const std::size_t channels = static_cast<std::size_t>(_channels);
     _interleaved.resize(maxFrames * channels);
+    _speed->Begin();
     const sf_count_t got =
         sf_readf_float(_file.get(), _interleaved.data(), static_cast<sf_count_t>(maxFrames));
+    if (!_speed->End(got)) {
+        error = DecodeSpeedGuard::TooSlow();
+        out.clear();
+        return false;
+    }
     if (got < 0 || (got == 0 && sf_error(_file.get()) != SF_ERR_NO_ERROR)) {
         error = std::string("decoding failed: ") + sf_strerror(_file.get());
+        out.clear();
+        return false;
+    }
+    _decodedFrames += got;
+    if (AudioBounds::TooManyFrames(_decodedFrames, _sampleRate)) {
+        error = AudioBounds::TooLong();
         out.clear();
         return false;
     }

@@ -9,6 +9,10 @@
 
 typedef struct sf_private_tag SNDFILE;
 
+namespace engine {
+class DecodeSpeedGuard;
+}
+
 namespace engine::analysis {
 
 class AudioStream {
@@ -33,7 +37,9 @@ private:
     int _sampleRate = 0;
     int _channels = 0;
     std::int64_t _announcedFrames = 0;
+    std::int64_t _decodedFrames = 0;
     std::vector<float> _interleaved;
+    std::shared_ptr<DecodeSpeedGuard> _speed;  // shared: the stream is moved around in an optional
 };
 
 }  // namespace engine::analysis

@@ -1,5 +1,8 @@
 #include "Engine/audio/ClipDecoder.h"
 
+#include "Engine/audio/AudioBounds.h"
+#include "Engine/audio/OpenFailure.h"
+
 #include <sndfile.h>
 #include <soxr.h>
 
@@ -58,11 +61,21 @@ std::unique_ptr<ClipDecoder> ClipDecoder::Open(std::unique_ptr<ReadStream> strea
     SF_INFO info{};
     d->_file = sf_open_virtual(&vio, SFM_READ, &info, d->_io.get());
     if (!d->_file) {
-        error = sf_strerror(nullptr);
+        const std::string reason = sf_strerror(nullptr);
+        uint8_t head[16] = {};
+        int64_t got = d->_stream->Seek(0) ? d->_stream->Read(head, sizeof head) : 0;
+        error = DescribeOpenFailure(reason, head, got > 0 ? static_cast<size_t>(got) : 0, {});
         return nullptr;
     }
     if (info.channels < 1 || info.samplerate < 1) {
         error = "the header names no channels or no sample rate";
+        return nullptr;
+    }
+    // Everything below sizes buffers from the header, so it is checked first.
+    if (std::string refused = AudioBounds::CheckHeader(info.samplerate, info.channels,
+                                                       info.frames < SF_COUNT_MAX ? info.frames : -1);
+        !refused.empty()) {
+        error = std::move(refused);
         return nullptr;
     }
     d->_fileRate = info.samplerate;
@@ -107,6 +120,7 @@ int64_t ClipDecoder::announcedOutputFrames() const {
 
 bool ClipDecoder::Restart() {
     _decodedFileFrames = 0;
+    _speed = std::make_unique<DecodeSpeedGuard>(_fileRate, _clock ? _clock : DecodeSpeedGuard::SteadySeconds);
     _inputDone = false;
     _flushed = false;
     _failed = false;
@@ -139,7 +153,16 @@ bool ClipDecoder::Refill() {
     const auto ch = static_cast<size_t>(_channels);
     if (!_file) return false;
     if (!_inputDone) {
+        _speed->Begin();
         sf_count_t got = sf_readf_float(_file, _fileChunk.data(), kInputChunk);
+        const bool fastEnough = _speed->End(got);
+        if (!fastEnough) {
+            _inputDone = true;
+            _flushed = true;
+            _failed = true;
+            _error = DecodeSpeedGuard::TooSlow();
+            return false;
+        }
         if (got <= 0) {
             _inputDone = true;
             if (sf_error(_file) != SF_ERR_NO_ERROR) {
@@ -148,6 +171,14 @@ bool ClipDecoder::Refill() {
             }
         } else {
             _decodedFileFrames += got;
+            // A header may understate the length: the decoded frames are held to the limit too.
+            if (AudioBounds::TooManyFrames(_decodedFileFrames, _fileRate)) {
+                _inputDone = true;
+                _flushed = true;
+                _failed = true;
+                _error = AudioBounds::TooLong();
+                return false;
+            }
             const auto fileCh = static_cast<size_t>(_fileChannels);
             if (fileCh == ch) {
                 std::memcpy(_inChunk.data(), _fileChunk.data(),

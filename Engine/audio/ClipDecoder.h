@@ -4,6 +4,7 @@
 // always taken in the same fixed chunks, so the output does not depend on how it is asked for:
 // a streamed clip and a fully decoded copy of the same file give the same samples.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ typedef struct sf_private_tag SNDFILE;
 struct soxr;
 
 namespace engine {
+
+class DecodeSpeedGuard;
 
 class ClipDecoder {
 public:
@@ -48,6 +51,9 @@ public:
 
     static constexpr int kInputChunk = 2048;  // file frames per decode step
 
+    // The clock the decode speed is judged by (seconds); for tests. Takes effect at the next restart.
+    void SetSpeedClock(std::function<double()> clock) { _clock = std::move(clock); }
+
 private:
     ClipDecoder() = default;
     bool Refill();  // decodes (and resamples) one input chunk into the pending output
@@ -71,6 +77,8 @@ private:
     std::vector<float> _inChunk;    // kInputChunk * channels
     std::vector<float> _pending;    // output frames not yet delivered
     size_t _pendingPos = 0;         // in samples
+    std::function<double()> _clock;
+    std::unique_ptr<DecodeSpeedGuard> _speed;
 };
 
 }  // namespace engine

@@ -103,7 +103,8 @@ TEST_F(AnalyzeCommand, ADamagedFileGivesOnlyTheCommandsOwnMessage) {
     const CommandRun run = Analyze({(_folder / "notes.mp3").string()});
     const std::string decoderChatter = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.err.find("not a supported audio file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("not a valid MP3 file"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("does not exist"), std::string::npos) << run.err;
     EXPECT_EQ(decoderChatter, "");
 }
 
