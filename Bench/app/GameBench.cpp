@@ -10,6 +10,7 @@
 
 #include "App/GameBoot.h"
 #include "App/PlayWatcher.h"
+#include "Engine/assets/ResourceStore.h"
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/platform/headless/HeadlessHost.h"
 #include "Engine/render/RenderService.h"
@@ -32,6 +33,7 @@ std::string LongAnalysisFile() {
 struct Game {
     explicit Game(bool autoplay, std::string analysis = {}) : scope(world), host(world) {
         world.Get<engine::AudioSystem>().decodeVirtualStreams = false;
+        world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
         app::Options o;
         o.headless = true;
         o.autoplay = autoplay;
