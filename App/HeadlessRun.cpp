@@ -9,6 +9,7 @@
 #include "App/PlayWatcher.h"
 #include "App/RunCommon.h"
 #include "App/SongOverride.h"
+#include "Engine/assets/ResourceStore.h"
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/platform/headless/HeadlessHost.h"
 #include "Engine/render/PngWriter.h"
@@ -35,6 +36,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& assets) {
 
     // Nobody hears a headless run: the song's stream plays out silently instead of being decoded.
     world.Get<engine::AudioSystem>().decodeVirtualStreams = false;
+    // Nobody sees it either, but for its screenshots: pictures decode when a screenshot draws them.
+    world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
     auto start = std::chrono::steady_clock::now();
     GameBootResult boot = BootGame(world, options, assets);
     if (!boot.ok) {

@@ -1,23 +1,45 @@
 // The whole built-in game on the headless host, as the runner plays it: a play-through with the
-// autoplay bot, and a mid-play frame with its draw list built.
+// autoplay bot, and mid-play frames with and without their draw list, on the built-in song and on
+// one ten times as long (the frame's cost must not grow with the length of the level).
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "App/GameBoot.h"
 #include "App/PlayWatcher.h"
+#include "Engine/assets/ResourceStore.h"
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/platform/headless/HeadlessHost.h"
 #include "Engine/render/RenderService.h"
 
 namespace {
 
+// An analysis ten times as long as the built-in song's: 3,450 beats at 120 bpm.
+std::string LongAnalysisFile() {
+    const auto path = std::filesystem::temp_directory_path() / "tamsine-bench-long-song.json";
+    std::ostringstream out;
+    constexpr int kBeats = 3450;
+    out << "{\"tempo\": 120, \"beats\": [";
+    for (int i = 0; i < kBeats; ++i)
+        out << (i ? ", " : "") << "{\"time\": " << 1.5 + 0.5 * i << ", \"is_beat\": true}";
+    out << "], \"audio_duration\": " << 1.5 + 0.5 * kBeats + 2 << "}";
+    std::ofstream(path) << out.str();
+    return path.string();
+}
+
 struct Game {
-    explicit Game(bool autoplay) : scope(world), host(world) {
+    explicit Game(bool autoplay, std::string analysis = {}) : scope(world), host(world) {
         world.Get<engine::AudioSystem>().decodeVirtualStreams = false;
+        world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
         app::Options o;
         o.headless = true;
         o.autoplay = autoplay;
         o.scene = "Game";
         o.seed = 7;
+        if (!analysis.empty()) o.analysisPath = analysis;
         ok = app::BootGame(world, o, TAMSINE_BENCH_ASSETS).ok;
     }
     engine::World world;
@@ -56,20 +78,33 @@ void BM_PlayThroughAutoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayThroughAutoplay)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// One 60 Hz frame thirty seconds into the song, with the world's and the UI's draw list built.
-void BM_MidPlayFrameWithDrawList(benchmark::State& state) {
-    Game game(true);
+// One 60 Hz frame thirty seconds into the song: with the world's and the UI's draw list built
+// (as for a screenshot or a window), or without it (as a headless run plays).
+void MidPlayFrame(benchmark::State& state, bool drawing, const std::string& analysis) {
+    Game game(true, analysis);
     if (!game.ok) {
         state.SkipWithError("the game did not boot");
         return;
     }
     game.host.RunSeconds(30);
+    game.world.Get<engine::RenderService>().drawing = drawing;
     for (auto _ : state)
         game.host.RunFrame();
     state.counters["quads"] =
         static_cast<double>(game.world.Get<engine::RenderService>().drawList().quads.size());
 }
+void BM_MidPlayFrameWithDrawList(benchmark::State& state) {
+    MidPlayFrame(state, true, {});
+}
+void BM_MidPlayFrameWithDrawListLongSong(benchmark::State& state) {
+    MidPlayFrame(state, true, LongAnalysisFile());
+}
+void BM_MidPlayFrameNoDrawing(benchmark::State& state) {
+    MidPlayFrame(state, false, {});
+}
 BENCHMARK(BM_MidPlayFrameWithDrawList)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_MidPlayFrameWithDrawListLongSong)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_MidPlayFrameNoDrawing)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 

@@ -22,7 +22,8 @@ std::shared_ptr<Texture> LoadTextureFile(ResourceStore& store, const std::string
         error = "the file cannot be opened";
         return nullptr;
     }
-    auto texture = LoadTextureFromStream(*stream);
+    auto texture =
+        store.decodePicturesOnDemand ? LoadTextureOnDemand(*stream) : LoadTextureFromStream(*stream);
     if (!texture) error = "the picture cannot be decoded";
     return texture;
 }

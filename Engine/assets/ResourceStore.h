@@ -41,6 +41,10 @@ public:
     void SetFiles(std::unique_ptr<ResourceFiles> files);
     const ResourceFiles& files() const { return *_files; }
 
+    // Pictures are only sized when loaded and decoded when first drawn (for runs that mostly
+    // draw nothing, like the headless runner's).
+    bool decodePicturesOnDemand = false;
+
     // ---- loading ----
     template <class T>
     LoadResult<T> Load(std::string_view path) {

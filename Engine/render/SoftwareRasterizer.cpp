@@ -36,8 +36,9 @@ bool OwnsTies(Fixed a, Fixed b) {
 }
 
 bool UsableTexture(const Texture* t) {
+    // Pictures decoded on demand get their pixels here, the first time they are drawn.
     return t && t->width > 0 && t->height > 0 &&
-           t->pixels.size() >= static_cast<size_t>(t->width) * t->height * 4;
+           t->Pixels().size() >= static_cast<size_t>(t->width) * t->height * 4;
 }
 
 inline const uint8_t* TexelAt(const Texture& t, int x, int y) {
@@ -165,6 +166,7 @@ void SoftwareRasterizer::Render(const DrawList& list, PixelImage& target) const 
 void SoftwareRasterizer::RasterizeQuad(const DrawQuad& quad, PixelImage& target) const {
     if (target.width <= 0 || target.height <= 0) return;
     const Texture* tex = quad.texture.get();
+    if (tex && !UsableTexture(tex)) return;  // a picture that cannot be had draws nothing, not a box
     RasterTriangle(quad.v[0], quad.v[1], quad.v[2], tex, target);
     RasterTriangle(quad.v[0], quad.v[2], quad.v[3], tex, target);
 }

@@ -1,7 +1,14 @@
 #pragma once
 // CPU-side RGBA pixels that the backends draw from; a backend keeps its GPU copy by `id`
 // and refreshes it when `version` changes.
+//
+// A picture loaded from a file may hold its pixels only while someone needs them: `redecode`
+// makes them again from the file's bytes, so the pixels can be left undecoded until first drawn
+// (a headless run that takes no screenshot never decodes them) and dropped once a backend has
+// its own copy. Read them through Pixels(); code that changes the pixels of such a texture
+// clears `redecode` first, since the file no longer holds what it shows.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,10 +17,26 @@ namespace engine {
 struct Texture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // RGBA8, straight alpha, top row first
+    // RGBA8, straight alpha, top row first; empty while undecoded or dropped (see Pixels()).
+    mutable std::vector<uint8_t> pixels;
     uint64_t id = NextId();
     uint32_t version = 0;
     bool smooth = true;  // linear filtering
+    // Fills `out` with width × height RGBA pixels; false when it cannot.
+    std::function<bool(std::vector<uint8_t>& out)> redecode;
+
+    // The pixels, decoded first when they are not in memory; empty when they cannot be had.
+    const std::vector<uint8_t>& Pixels() const {
+        if (pixels.empty() && redecode && !redecode(pixels)) pixels.clear();
+        return pixels;
+    }
+    bool hasPixels() const { return !pixels.empty(); }
+    // Frees the pixels when they can be decoded again; true when they are gone.
+    bool DropPixels() const {
+        if (!redecode) return false;
+        std::vector<uint8_t>().swap(pixels);
+        return true;
+    }
 
     static uint64_t NextId() {
         static uint64_t next = 0;  // main thread only

@@ -12,54 +12,14 @@ namespace engine {
 
 namespace {
 
-// SDL_RWops callbacks that forward to the engine stream, so the decoder never sees a path.
-ReadStream& StreamOf(SDL_RWops* rw) {
-    return *static_cast<ReadStream*>(rw->hidden.unknown.data1);
-}
-
-Sint64 RwSize(SDL_RWops* rw) {
-    return StreamOf(rw).Size();
-}
-
-Sint64 RwSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    ReadStream& s = StreamOf(rw);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s.Tell() : s.Size();
-    if (!s.Seek(base + offset)) return -1;
-    return s.Tell();
-}
-
-size_t RwRead(SDL_RWops* rw, void* dst, size_t size, size_t count) {
-    if (size == 0 || count == 0) return 0;
-    int64_t got = StreamOf(rw).Read(dst, static_cast<int64_t>(size * count));
-    return got <= 0 ? 0 : static_cast<size_t>(got) / size;
-}
-
-size_t RwWrite(SDL_RWops*, const void*, size_t, size_t) {
-    return 0;
-}
-
-int RwClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-}  // namespace
-
-std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->size = RwSize;
-    rw->seek = RwSeek;
-    rw->read = RwRead;
-    rw->write = RwWrite;
-    rw->close = RwClose;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &stream;
-
+// Decodes a whole picture file held in memory into RGBA pixels.
+bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return false;
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);  // closes rw
     if (!decoded) {
         Debug::LogWarning(std::string("Cannot decode picture: ") + IMG_GetError());
-        return nullptr;
+        return false;
     }
     // One layout for every source format: RGBA bytes in memory order; a colour key becomes alpha.
     // Pictures with alpha usually decode in that layout already and skip the conversion.
@@ -69,24 +29,70 @@ std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream) {
         SDL_FreeSurface(decoded);
         if (!rgba) {
             Debug::LogWarning(std::string("Cannot convert picture: ") + SDL_GetError());
-            return nullptr;
+            return false;
         }
     }
-    auto tex = std::make_shared<Texture>();
-    tex->width = rgba->w;
-    tex->height = rgba->h;
+    width = rgba->w;
+    height = rgba->h;
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
     if (static_cast<size_t>(rgba->pitch) == row) {
-        tex->pixels.assign(src, src + row * static_cast<size_t>(rgba->h));
+        pixels.assign(src, src + row * static_cast<size_t>(rgba->h));
     } else {
-        tex->pixels.resize(row * static_cast<size_t>(rgba->h));
+        pixels.resize(row * static_cast<size_t>(rgba->h));
         for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(&tex->pixels[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
+            std::memcpy(&pixels[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+
+// The size a PNG file announces in its header, without decoding it.
+bool PngSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 33 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(&b[12], "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    constexpr uint32_t kLargest = 1u << 14;  // what the decoder would be asked to hold
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+// The file's bytes stay with the texture (a few percent of its pixels), so that its pixels can
+// be decoded again after they were dropped.
+void KeepRedecodable(Texture& tex, std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    const int w = tex.width, h = tex.height;
+    tex.redecode = [bytes = std::move(bytes), w, h](std::vector<uint8_t>& out) {
+        int dw = 0, dh = 0;
+        return DecodePicture(*bytes, dw, dh, out) && dw == w && dh == h;
+    };
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream) {
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadAll(stream));
+    auto tex = std::make_shared<Texture>();
+    if (!DecodePicture(*bytes, tex->width, tex->height, tex->pixels)) return nullptr;
+    KeepRedecodable(*tex, std::move(bytes));
+    return tex;
+}
+
+std::shared_ptr<Texture> LoadTextureOnDemand(ReadStream& stream) {
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadAll(stream));
+    auto tex = std::make_shared<Texture>();
+    if (!PngSize(*bytes, tex->width, tex->height)) {
+        // Not a PNG we can size from its header: decoded now.
+        if (!DecodePicture(*bytes, tex->width, tex->height, tex->pixels)) return nullptr;
+    }
+    KeepRedecodable(*tex, std::move(bytes));
     return tex;
 }
 

@@ -9,7 +9,11 @@
 namespace engine {
 
 // Reads the whole stream as a picture; null (and a warning in the log) when it cannot be decoded.
+// The texture can decode its pixels again once they are dropped (Texture::redecode).
 std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream);
+// The same, but a PNG is only sized from its header: its pixels are decoded when first asked for
+// (Texture::Pixels). For runs that may never draw the picture.
+std::shared_ptr<Texture> LoadTextureOnDemand(ReadStream& stream);
 // The same over a file on disk; null when it is missing or cannot be decoded.
 std::shared_ptr<Texture> LoadTextureFromFile(const std::filesystem::path& path);
 

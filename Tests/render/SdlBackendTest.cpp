@@ -8,6 +8,7 @@
 
 #include "DisplayDrivers.h"
 #include "Engine/platform/sdl/SdlHost.h"
+#include "Engine/render/PngWriter.h"
 #include "Engine/render/TextureLoader.h"
 #include "OutputDir.h"
 #include "RenderWorld.h"
@@ -97,6 +98,20 @@ TEST_F(SdlDisplay, UploadsATextureOncePerVersion) {
     EXPECT_EQ(centre(Shoot("upload-2.png")), (Rgba8{255, 0, 0, 255})) << "same version: the upload is reused";
     ++tex->version;
     EXPECT_EQ(centre(Shoot("upload-3.png")), (Rgba8{0, 255, 0, 255})) << "a new version is uploaded again";
+}
+
+TEST_F(SdlDisplay, APictureFromAFileLetsGoOfItsPixelsOnceUploaded) {
+    w.AddCamera(5);
+    const auto png = test::OutputDir() / "upload-drop-red.png";
+    ASSERT_TRUE(WritePng(png, PixelImage(1, 1, Color::Red())));
+    auto tex = LoadTextureFromFile(png);
+    ASSERT_TRUE(tex && tex->hasPixels());
+    w.AddSprite("Full", CreateSprite(tex, 0.05f));
+    auto centre = [](const PixelImage& img) { return img.AtScreen(img.width / 2, img.height / 2); };
+    EXPECT_EQ(centre(Shoot("upload-drop-1.png")), (Rgba8{255, 0, 0, 255}));
+    EXPECT_FALSE(tex->hasPixels()) << "the renderer's copy is the one drawn";
+    ++tex->version;  // uploaded again: decoded from the file's bytes on the way
+    EXPECT_EQ(centre(Shoot("upload-drop-2.png")), (Rgba8{255, 0, 0, 255}));
 }
 
 TEST_F(SdlDisplay, FreesUploadsOfTexturesNobodyHolds) {

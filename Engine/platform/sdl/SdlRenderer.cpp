@@ -78,12 +78,17 @@ bool SdlRenderer::SetVSync(bool on) {
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& tex) {
-    if (tex->width <= 0 || tex->height <= 0 ||
-        tex->pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4)
-        return nullptr;
+    if (tex->width <= 0 || tex->height <= 0) return nullptr;
+    if (auto it = _textures.find(tex->id); it != _textures.end()) {
+        const Upload& up = it->second;
+        if (up.width == tex->width && up.height == tex->height && up.version == tex->version &&
+            up.smooth == tex->smooth)
+            return up.texture;
+    }
+    const std::vector<uint8_t>& pixels = tex->Pixels();
+    if (pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4) return nullptr;
     Upload& up = _textures[tex->id];
     const bool sameShape = up.texture && up.width == tex->width && up.height == tex->height;
-    if (sameShape && up.version == tex->version && up.smooth == tex->smooth) return up.texture;
     if (!sameShape) {
         if (up.texture) SDL_DestroyTexture(up.texture);
         up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -98,10 +103,12 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& tex) 
         up.height = tex->height;
         up.source = tex;
     }
-    SDL_UpdateTexture(up.texture, nullptr, tex->pixels.data(), tex->width * 4);
+    SDL_UpdateTexture(up.texture, nullptr, pixels.data(), tex->width * 4);
     SDL_SetTextureScaleMode(up.texture, tex->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up.version = tex->version;
     up.smooth = tex->smooth;
+    // The renderer has its own copy now; a picture that can be decoded again lets go of its own.
+    if (dropUploadedPixels) tex->DropPixels();
     return up.texture;
 }
 

@@ -39,6 +39,9 @@ public:
     // Size of the drawing surface in pixels.
     void OutputSize(int& width, int& height) const;
     size_t cachedTextureCount() const { return _textures.size(); }
+    // After an upload, textures that can decode their pixels again (pictures from files) free
+    // them: the renderer's copy is what is drawn.
+    bool dropUploadedPixels = true;
     const char* driverName() const;
 
 private:
