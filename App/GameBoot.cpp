@@ -10,14 +10,8 @@
 #include "Engine/platform/boot/EngineBoot.h"
 #include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/RegisterGame.h"
-#if __has_include("RegisterScreens.h")
-#include "RegisterScreens.h"
-#define TAMSINE_HAS_SCREENS 1
-#endif
-#if __has_include("RegisterProps.h")
 #include "RegisterProps.h"
-#define TAMSINE_HAS_PROPS 1
-#endif
+#include "RegisterScreens.h"
 
 namespace app {
 
@@ -46,13 +40,9 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     auto& registry = world.Get<ComponentRegistry>();
     game::RegisterGameComponents(registry);
     game::RegisterGameAnimationEvents(world.Get<AnimationEventRegistry>());
-#ifdef TAMSINE_HAS_SCREENS
     game::RegisterScreenComponents(registry);
     game::RegisterScreenAnimationEvents(world.Get<AnimationEventRegistry>());
-#endif
-#ifdef TAMSINE_HAS_PROPS
     game::RegisterServiceComponents(registry);
-#endif
 
     auto& watcher = world.Get<PlayWatcher>();
     (void)watcher;

@@ -4,5 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 Tools/install-deps.sh build
-Tools/build.sh "$root/build" -DTAMSINE_SANITIZE=OFF
+# A player's build: a new compiler's new warnings must not stop it.
+Tools/build.sh "$root/build" -DTAMSINE_SANITIZE=OFF -DTAMSINE_WERROR=OFF
 exec "$root/build/App/tamsine" "$@"

@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# Sets up a Debian machine, builds, and runs the whole test suite twice: a normal build and an
-# AddressSanitizer + UBSan build. Warnings are errors in both.
+# Sets up a Debian machine, then builds and runs the whole test suite three times, from the
+# presets in CMakePresets.json: the developer build, an AddressSanitizer + UBSan build and a
+# Release (-O3) build. Warnings are errors in all three.
+# Usage: Tools/test.sh [PRESET...]   (default: dev asan release)
+# Jobs: CMAKE_BUILD_PARALLEL_LEVEL when set, otherwise every processor.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 Tools/install-deps.sh build
 
-run_suite() {
-  local dir=$1
-  shift
-  Tools/build.sh "$dir" "$@"
-  # A virtual display lets the window backend's tests draw for real.
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
-}
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(dev asan release)
 
-echo "== normal build"
-run_suite "$root/build" -DTAMSINE_SANITIZE=OFF
-echo "== AddressSanitizer + UBSan build"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_suite "$root/build-asan" -DTAMSINE_SANITIZE=ON -DTAMSINE_BENCH=OFF
+for preset in "${presets[@]}"; do
+  echo "== $preset build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs"
+  # A virtual display lets the window backend's tests draw for real.
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j"$jobs"
+done

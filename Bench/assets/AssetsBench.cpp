@@ -62,35 +62,51 @@ std::string Components(const std::string& refPath) {
            refPath + R"("}, "stats": {"$ref": ")" + refPath + R"("}}])";
 }
 
+// The pieces one after another, appended into one string.
+template <class... Parts>
+std::string Cat(const Parts&... parts) {
+    std::string text;
+    ((text += parts), ...);
+    return text;
+}
+
+// Adds an element to a comma-separated JSON list.
+void AppendItem(std::string& list, const std::string& item) {
+    if (!list.empty()) list += ',';
+    list += item;
+}
+
 // A root with 7 children of 6 children each: 50 objects, 3 components each, every Link pointing
 // at an object inside the template.
 std::string TemplateFile() {
     std::string children;
     for (int i = 0; i < 7; ++i) {
+        const std::string child = Cat("C", std::to_string(i));
         std::string grand;
         for (int j = 0; j < 6; ++j)
-            grand += std::string(j ? "," : "") + R"({"name": "G)" + std::to_string(j) +
-                     R"(", "components": )" + Components("C" + std::to_string(i)) + "}";
-        children += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) +
-                    R"(", "transform": {"localPosition": {"x": 1, "y": 0, "z": 0}}, "components": )" +
-                    Components(".") + R"(, "children": [)" + grand + "]}";
+            AppendItem(grand, Cat(R"({"name": "G)", std::to_string(j), R"(", "components": )",
+                                  Components(child), "}"));
+        AppendItem(children,
+                   Cat(R"({"name": ")", child,
+                       R"(", "transform": {"localPosition": {"x": 1, "y": 0, "z": 0}}, "components": )",
+                       Components("."), R"(, "children": [)", grand, "]}"));
     }
-    return R"({"components": )" + Components(".") + R"(, "children": [)" + children + "]}";
+    return Cat(R"({"components": )", Components("."), R"(, "children": [)", children, "]}");
 }
 
 // 100 roots of 10 objects each (a root and 9 children), 3 components each.
 std::string SceneFile() {
     std::string objects;
     for (int r = 0; r < 100; ++r) {
-        std::string root = "R" + std::to_string(r);
+        const std::string root = Cat("R", std::to_string(r));
         std::string children;
         for (int c = 0; c < 9; ++c)
-            children += std::string(c ? "," : "") + R"({"name": "K)" + std::to_string(c) +
-                        R"(", "components": )" + Components(root) + "}";
-        objects += std::string(r ? "," : "") + R"({"name": ")" + root + R"(", "components": )" +
-                   Components(root) + R"(, "children": [)" + children + "]}";
+            AppendItem(children, Cat(R"({"name": "K)", std::to_string(c), R"(", "components": )",
+                                     Components(root), "}"));
+        AppendItem(objects, Cat(R"({"name": ")", root, R"(", "components": )", Components(root),
+                                R"(, "children": [)", children, "]}"));
     }
-    return R"({"objects": [)" + objects + "]}";
+    return Cat(R"({"objects": [)", objects, "]}");
 }
 
 struct Fixture {

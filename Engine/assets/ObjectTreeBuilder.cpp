@@ -38,7 +38,12 @@ bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
 }
 
 std::string Quote(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted += '\'';
+    quoted += s;
+    quoted += '\'';
+    return quoted;
 }
 
 }  // namespace

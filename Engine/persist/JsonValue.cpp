@@ -63,7 +63,9 @@ private:
             path += field;
         }
         Segment(std::string& p, size_t index) : path(p), size(p.size()) {
-            path += "[" + std::to_string(index) + "]";
+            path += '[';
+            path += std::to_string(index);
+            path += ']';
         }
         Segment(std::string& p, std::string_view key, bool) : path(p), size(p.size()) {
             path += "[";

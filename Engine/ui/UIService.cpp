@@ -7,17 +7,13 @@
 #include "Engine/core/Screen.h"
 #include "Engine/core/World.h"
 #include "Engine/input/Input.h"
+#include "Engine/render/RenderService.h"
 #include "Engine/ui/Canvas.h"
 #include "Engine/ui/EventSystem.h"
 #include "Engine/ui/Graphic.h"
 #include "Engine/ui/InputField.h"
 #include "Engine/ui/RectTransform.h"
 #include "Engine/ui/Selectable.h"
-
-#if defined(TAMSINE_UI_WITH_RENDER) && __has_include("Engine/render/RenderService.h")
-#include "Engine/render/RenderService.h"
-#define TAMSINE_UI_DRAWS_INTO_RENDER_SERVICE 1
-#endif
 
 namespace engine {
 
@@ -37,9 +33,7 @@ void RemoveItem(std::vector<Handle<T>>& list, T* item) {
 }  // namespace
 
 UIService::UIService(World& world) : _world(world) {
-#ifdef TAMSINE_UI_DRAWS_INTO_RENDER_SERVICE
     world.Get<RenderService>();
-#endif
 }
 
 void UIService::AddCanvas(Canvas* c) {
@@ -170,9 +164,7 @@ void UIService::AppendTo(DrawList& list) {
 }
 
 DrawList& UIService::TargetList() {
-#ifdef TAMSINE_UI_DRAWS_INTO_RENDER_SERVICE
     if (auto* rs = _world.Find<RenderService>()) return rs->drawList();
-#endif
     const ScreenInfo& screen = _world.Get<ScreenInfo>();
     _ownList.Clear();
     _ownList.width = screen.width;
@@ -181,11 +173,7 @@ DrawList& UIService::TargetList() {
 }
 
 void UIService::OnRender(World& world) {
-#ifdef TAMSINE_UI_WITH_RENDER
     if (const RenderService* render = world.Find<RenderService>(); render && !render->drawing) return;
-#else
-    (void)world;
-#endif
     AppendTo(TargetList());
     _texts.EndFrame();
 }

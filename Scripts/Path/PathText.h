@@ -7,7 +7,14 @@
 namespace game {
 
 inline std::string FormatPoint(Vector3 p) {
-    return "(" + FormatFixed(p.x, 2) + ", " + FormatFixed(p.y, 2) + ", " + FormatFixed(p.z, 2) + ")";
+    std::string text = "(";
+    text += FormatFixed(p.x, 2);
+    text += ", ";
+    text += FormatFixed(p.y, 2);
+    text += ", ";
+    text += FormatFixed(p.z, 2);
+    text += ')';
+    return text;
 }
 
 }  // namespace game

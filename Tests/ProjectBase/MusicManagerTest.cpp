@@ -54,7 +54,12 @@ struct SoundFixture : ::testing::Test {
         for (AudioSource* s : Sources())
             if (std::find(before.begin(), before.end(), Handle<AudioSource>(s)) == before.end())
                 made.push_back(s);
-        if (made.size() != 1) return "(" + std::to_string(made.size()) + " new sources)";
+        if (made.size() != 1) {
+            std::string note = "(";
+            note += std::to_string(made.size());
+            note += " new sources)";
+            return note;
+        }
         if (!made[0]->clip) return "(no clip)";
         for (const char* p :
              {"move_1",    "move_2",    "collect_1",  "collect_2", "collect_3",          "collect_4",

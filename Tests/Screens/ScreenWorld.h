@@ -11,12 +11,9 @@
 #include "Engine/ui/UIService.h"
 #include "Game/RegisterGame.h"
 #include "ProjectBase/EngineApi.h"
+#include "RegisterProps.h"
 #include "RegisterScreens.h"
 #include "Tests/testkit/TestWorld.h"
-#if __has_include("RegisterProps.h")
-#include "RegisterProps.h"
-#define SCREENS_TEST_HAS_PROPS 1
-#endif
 
 namespace game::test {
 
@@ -24,9 +21,7 @@ inline void RegisterEveryGameType(World& world) {
     auto& registry = world.Get<ComponentRegistry>();
     RegisterGameComponents(registry);
     RegisterScreenComponents(registry);
-#ifdef SCREENS_TEST_HAS_PROPS
     RegisterServiceComponents(registry);
-#endif
     auto& events = world.Get<AnimationEventRegistry>();
     RegisterGameAnimationEvents(events);
     RegisterScreenAnimationEvents(events);

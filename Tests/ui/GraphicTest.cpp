@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Engine/core/ReadStream.h"
+#include "Engine/render/RenderService.h"
 #include "Engine/ui/CanvasGroup.h"
 #include "Engine/ui/Text.h"
 #include "Tests/ui/UiScene.h"
-
-#if __has_include("Engine/render/RenderService.h")
-#include "Engine/render/RenderService.h"
-#define TAMSINE_TEST_HAS_RENDER_SERVICE 1
-#endif
 
 namespace engine::test {
 namespace {
@@ -172,17 +168,12 @@ TEST(GraphicDraw, TheUiAppendsToTheFramesList) {
     UiScene s;
     s.AddImage("Img", 100, 100, 10, 10, nullptr, Color(0, 1, 0, 1));
     s.Frame();
-#ifdef TAMSINE_TEST_HAS_RENDER_SERVICE
     // The UI service brings the render service into the frame before itself and appends after
     // the sprites it drew.
     auto* rs = s.world().Find<RenderService>();
     ASSERT_NE(rs, nullptr);
     const DrawList& list = rs->drawList();
     ASSERT_EQ(list.quads.size(), rs->worldQuadCount() + 1);
-#else
-    const DrawList& list = s.ui().ownDrawList();
-    ASSERT_EQ(list.quads.size(), 1u);
-#endif
     EXPECT_EQ(list.width, 1080);
     EXPECT_EQ(list.height, 1920);
     EXPECT_EQ(list.quads.back().v[0].color, Color(0, 1, 0, 1));
