@@ -1,6 +1,6 @@
 #pragma once
-// A bot for the headless runner: presses "HitBtn" (through the event system, as a click) when an
-// obstacle is in reach or a gap's hit window is open.
+// A bot for the headless runner: presses "HitBtn" (through the event system, as a click) when the
+// path generator's play state shows the obstacle window or an unhit gap's window open.
 #include "Engine/core/Handle.h"
 #include "Engine/core/Service.h"
 
@@ -8,7 +8,6 @@ namespace engine {
 class Button;
 }
 namespace game {
-class AdvancedMusicManager;
 class LineGenerator;
 }  // namespace game
 
@@ -24,7 +23,6 @@ private:
     bool WantsPress() const;
 
     engine::Handle<game::LineGenerator> _line;
-    engine::Handle<game::AdvancedMusicManager> _clock;
     engine::Handle<engine::Button> _hit;
     int64_t _nextSearchFrame = 0;
     int _presses = 0;

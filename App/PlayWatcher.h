@@ -1,11 +1,12 @@
 #pragma once
-// Watches a play-through for the runner's summary: the score, the misses, and whether it was
-// won (the win event) or failed (the fail limit), and when.
+// Watches a play-through for the runner's summary: the path generator's play state (score,
+// misses, outcome) as it stood at the end of each frame, and when the outcome was decided.
+// What it last saw stays once the game scene is gone.
 #include <optional>
-#include <string>
 
 #include "Engine/core/Handle.h"
 #include "Engine/core/Service.h"
+#include "Path/PlayState.h"
 
 namespace game {
 class LineGenerator;
@@ -15,12 +16,10 @@ namespace app {
 
 class PlayWatcher : public engine::Service {
 public:
-    explicit PlayWatcher(engine::World& world);
-    ~PlayWatcher() override;
+    explicit PlayWatcher(engine::World&) {}
 
-    enum class Outcome { Running, Won, Failed };
-    Outcome outcome() const { return _outcome; }
-    const char* outcomeName() const;
+    game::PlayOutcome outcome() const { return _outcome; }
+    const char* outcomeName() const { return game::PlayOutcomeName(_outcome); }
     // Unscaled seconds at which the outcome was decided.
     std::optional<double> decidedAt() const { return _decidedAt; }
     int score() const { return _score; }
@@ -29,13 +28,7 @@ public:
     void OnEndFrame(engine::World& world) override;
 
 private:
-    void OnScore(int score) { _score = score; }
-    void OnWin(int);
-    void Decide(Outcome o);
-
-    engine::World& _world;
-    int _logSink = 0;
-    Outcome _outcome = Outcome::Running;
+    game::PlayOutcome _outcome = game::PlayOutcome::Running;
     std::optional<double> _decidedAt;
     int _score = 0;
     int _misses = 0;

@@ -63,12 +63,12 @@ void BM_PlayThroughAutoplay(benchmark::State& state) {
         auto& render = game.world.Get<engine::RenderService>();
         render.drawing = false;
         state.ResumeTiming();
-        while (watcher.outcome() == app::PlayWatcher::Outcome::Running && game.host.now() < 600)
+        while (watcher.outcome() == game::PlayOutcome::Running && game.host.now() < 600)
             game.host.RunFrame();
         state.PauseTiming();
         frames += game.host.frames();
         virtualSeconds += game.host.now();
-        if (watcher.outcome() != app::PlayWatcher::Outcome::Won) state.SkipWithError("the bot did not win");
+        if (watcher.outcome() != game::PlayOutcome::Won) state.SkipWithError("the bot did not win");
         state.ResumeTiming();
     }
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());

@@ -73,6 +73,10 @@ void LineGenerator::InitLine() {
 void LineGenerator::Start() {
     // A starting score set in the scene is not announced.
     scoreCheck = playerScore;
+    // The play state learns of the win as the HUD does, from the music clock's event.
+    EventsManager::Instance().AddEventsListener<int32_t>(
+        Constants::GAMEWIN, Callback<int32_t>::Bind(this, &LineGenerator::OnGameWin));
+    _listensForWin = true;
 }
 
 void LineGenerator::Update() {

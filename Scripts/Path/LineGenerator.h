@@ -4,12 +4,15 @@
 // announces the score.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "Game/Spawn.h"
+#include "Path/HitWindow.h"
 #include "Path/PathLayout.h"
+#include "Path/PlayState.h"
 #include "ProjectBase/base/SingletonMono.h"
 
 namespace game {
@@ -51,8 +54,21 @@ public:
     // The dash press: asks the traversal to jump to the end of the gap ahead (or the next point).
     void RequestDash();
 
+    // How the play-through stands, read now: outcome, score, misses, the press target and the
+    // open windows.
+    PlayState playState() const;
+    // The gap window and the obstacle window as values of the bounds above.
+    HitWindow gapWindow() const {
+        return {hitWindowStartMusic, hitWindowEndMusic, hitWindowStartRealtime, hitWindowEndRealtime};
+    }
+    HitWindow obstacleWindow() const {
+        return {obstacleWindowStartMusic, obstacleWindowEndMusic, obstacleWindowStartRealtime,
+                obstacleWindowEndRealtime};
+    }
+
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     static constexpr auto Fields() {
         return std::tuple{Field("ObstaclePre", &LineGenerator::ObstaclePre),
@@ -66,17 +82,30 @@ public:
 
 private:
     Routine MoveAlongPathCoroutine(float beatDuration);
-    bool IsInHitWindow();
-    bool IsInObstacleHitWindow();
-    bool IsPlayerAtOrBeforeObstacle(int32_t obstaclePointIndex);
+    bool IsInHitWindow() const;
+    bool IsInObstacleHitWindow() const;
+    bool IsPlayerAtOrBeforeObstacle(int32_t obstaclePointIndex) const;
+    // The obstacle point a hit press now strikes, or -1 (then the press is judged on the gap),
+    // given whether the obstacle window holds the press.
+    int32_t ObstacleTarget(bool inObstacleWindow) const;
+    // The music clock's time, or nothing when no music clock is alive (one is made, as every
+    // read of the instance does, when none was there).
+    static std::optional<double> MusicNow();
 
     // Opens "FailPanel" on the Mid layer; the traversal calls it at the fail limit.
     void ShowFailPanel();
-    void CloseHitWindow();
-    void CloseObstacleWindow();
+    void SetGapWindow(const HitWindow& w);
+    void SetObstacleWindow(const HitWindow& w);
+    void CloseHitWindow() { SetGapWindow({}); }
+    void CloseObstacleWindow() { SetObstacleWindow({}); }
+    void OnGameWin(int32_t);
     // The end point of the gap that a press now refers to, or -1.
     int32_t PressedGapEnd(bool plainStretchTargetsNextPoint) const;
     int32_t pointCount() const { return static_cast<int32_t>(pathPoints.size()); }
+
+    bool _failed = false;         // the traversal reached the fail limit
+    bool _won = false;            // the music clock announced the win
+    bool _listensForWin = false;  // registered on the event bus in Start
 };
 
 }  // namespace game

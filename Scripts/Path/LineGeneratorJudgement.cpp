@@ -7,32 +7,21 @@
 
 namespace game {
 
-namespace {
-
-// Both ends included; a negative bound means the window is closed.
-bool InWindow(double startMusic, double endMusic, float startRealtime, float endRealtime) {
+std::optional<double> LineGenerator::MusicNow() {
     AdvancedMusicManager* clock = AdvancedMusicManager::Instance();
-    if (IsAlive(clock) && startMusic >= 0 && endMusic >= 0)
-        return startMusic <= clock->currentMusicTime && clock->currentMusicTime <= endMusic;
-    if (startRealtime >= 0 && endRealtime >= 0) {
-        const float now = Time::time();
-        return startRealtime <= now && now <= endRealtime;
-    }
-    return false;
+    if (!engine::IsAlive(clock)) return std::nullopt;
+    return clock->currentMusicTime;
 }
 
-}  // namespace
-
-bool LineGenerator::IsInHitWindow() {
-    return InWindow(hitWindowStartMusic, hitWindowEndMusic, hitWindowStartRealtime, hitWindowEndRealtime);
+bool LineGenerator::IsInHitWindow() const {
+    return gapWindow().contains(MusicNow(), Time::time());
 }
 
-bool LineGenerator::IsInObstacleHitWindow() {
-    return InWindow(obstacleWindowStartMusic, obstacleWindowEndMusic, obstacleWindowStartRealtime,
-                    obstacleWindowEndRealtime);
+bool LineGenerator::IsInObstacleHitWindow() const {
+    return obstacleWindow().contains(MusicNow(), Time::time());
 }
 
-bool LineGenerator::IsPlayerAtOrBeforeObstacle(int32_t k) {
+bool LineGenerator::IsPlayerAtOrBeforeObstacle(int32_t k) const {
     if (!playerTransform) return false;
     const int32_t s = currentSegmentIndex;
     if (s >= 0 && (k == s + 1 || k == s)) return true;
@@ -43,18 +32,26 @@ bool LineGenerator::IsPlayerAtOrBeforeObstacle(int32_t k) {
     return Vector3::Distance(at, pathPoints[static_cast<size_t>(k) - 1]) < 0.4f;
 }
 
-void LineGenerator::CloseHitWindow() {
-    hitWindowStartMusic = -1;
-    hitWindowEndMusic = -1;
-    hitWindowStartRealtime = -1;
-    hitWindowEndRealtime = -1;
+void LineGenerator::SetGapWindow(const HitWindow& w) {
+    hitWindowStartMusic = w.startMusic;
+    hitWindowEndMusic = w.endMusic;
+    hitWindowStartRealtime = w.startRealtime;
+    hitWindowEndRealtime = w.endRealtime;
 }
 
-void LineGenerator::CloseObstacleWindow() {
-    obstacleWindowStartMusic = -1;
-    obstacleWindowEndMusic = -1;
-    obstacleWindowStartRealtime = -1;
-    obstacleWindowEndRealtime = -1;
+void LineGenerator::SetObstacleWindow(const HitWindow& w) {
+    obstacleWindowStartMusic = w.startMusic;
+    obstacleWindowEndMusic = w.endMusic;
+    obstacleWindowStartRealtime = w.startRealtime;
+    obstacleWindowEndRealtime = w.endRealtime;
+}
+
+int32_t LineGenerator::ObstacleTarget(bool inObstacleWindow) const {
+    if (inObstacleWindow && activeObstaclePoint >= 0 && obstaclesAtPoint.count(activeObstaclePoint))
+        return activeObstaclePoint;
+    for (const auto& [point, obstacle] : obstaclesAtPoint)
+        if (IsPlayerAtOrBeforeObstacle(point)) return point;
+    return -1;
 }
 
 int32_t LineGenerator::PressedGapEnd(bool plainStretchTargetsNextPoint) const {
@@ -68,16 +65,7 @@ int32_t LineGenerator::PressedGapEnd(bool plainStretchTargetsNextPoint) const {
 
 void LineGenerator::RegisterHitOnDisconnect() {
     // An obstacle within reach takes the press; only without one is the gap judged.
-    int32_t target = -1;
-    if (IsInObstacleHitWindow() && activeObstaclePoint >= 0 && obstaclesAtPoint.count(activeObstaclePoint)) {
-        target = activeObstaclePoint;
-    } else {
-        for (const auto& [point, obstacle] : obstaclesAtPoint)
-            if (IsPlayerAtOrBeforeObstacle(point)) {
-                target = point;
-                break;
-            }
-    }
+    const int32_t target = ObstacleTarget(IsInObstacleHitWindow());
     if (target >= 0) {
         auto entry = obstaclesAtPoint.find(target);
         if (entry != obstaclesAtPoint.end() && entry->second) {

@@ -168,32 +168,22 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
                 else if (i + 1 < beatCount)
                     endTime = beatTimes[static_cast<size_t>(i) + 1] + L;
                 CloseObstacleWindow();
-                hitWindowStartMusic = static_cast<double>(segStartMusicTime);
-                hitWindowEndMusic =
-                    static_cast<double>(endTime) + static_cast<double>(disconnectIntervalTime);
-                const float o = clockOffset();
-                hitWindowStartRealtime = static_cast<float>(hitWindowStartMusic) - o;
-                hitWindowEndRealtime = static_cast<float>(hitWindowEndMusic) - o;
+                SetGapWindow(HitWindow::OnMusic(
+                    static_cast<double>(segStartMusicTime),
+                    static_cast<double>(endTime) + static_cast<double>(disconnectIntervalTime),
+                    clockOffset()));
             } else {
-                hitWindowStartMusic = -1;
-                hitWindowEndMusic = -1;
-                hitWindowStartRealtime = Time::time();
-                hitWindowEndRealtime = Time::time() + beatDuration + disconnectIntervalTime;
+                SetGapWindow(HitWindow::OnFrameClock(Time::time(),
+                                                     Time::time() + beatDuration + disconnectIntervalTime));
             }
         }
         if (obstaclesAtPoint.count(i + 1)) {
             activeObstaclePoint = i + 1;
             if (amm && hasAnalysis) {
-                obstacleWindowStartMusic = static_cast<double>(segStartMusicTime);
-                obstacleWindowEndMusic = static_cast<double>(segEndMusicTime);
-                const float o = clockOffset();
-                obstacleWindowStartRealtime = static_cast<float>(obstacleWindowStartMusic) - o;
-                obstacleWindowEndRealtime = static_cast<float>(obstacleWindowEndMusic) - o;
+                SetObstacleWindow(HitWindow::OnMusic(static_cast<double>(segStartMusicTime),
+                                                     static_cast<double>(segEndMusicTime), clockOffset()));
             } else {
-                obstacleWindowStartMusic = -1;
-                obstacleWindowEndMusic = -1;
-                obstacleWindowStartRealtime = Time::time();
-                obstacleWindowEndRealtime = Time::time() + beatDuration;
+                SetObstacleWindow(HitWindow::OnFrameClock(Time::time(), Time::time() + beatDuration));
             }
         }
 
@@ -217,6 +207,7 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
                 // Forgotten, not destroyed: the missed obstacle stays standing.
                 obstaclesAtPoint.erase(i + 1);
                 if (failCount >= failMax) {
+                    _failed = true;
                     Debug::Log("[LineGenerator] Fail limit reached — stopping music and showing FailPanel");
                     if (AdvancedMusicManager* clock = AdvancedMusicManager::Instance()) clock->StopMusic();
                     ShowFailPanel();

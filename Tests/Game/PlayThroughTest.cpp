@@ -40,6 +40,8 @@ TEST_F(PlayThrough, WithoutPressesTheTenthMissFails) {
     EXPECT_EQ(f.w.CountLog("PlayHurtFlash"), 10);
     EXPECT_FALSE(f.amm->isPlaying);
     EXPECT_EQ(f.gen->playerScore, 0);
+    EXPECT_EQ(f.gen->playState().outcome, PlayOutcome::Failed);
+    EXPECT_EQ(f.gen->playState().misses, 10);
     EXPECT_TRUE(f.scores.empty());
     EXPECT_TRUE(f.wins.empty());  // stopped short of the last beat: never a win
     EXPECT_EQ(f.w->routines().Count(), 0u);
@@ -82,6 +84,25 @@ TEST_F(PlayThrough, AScriptedPlayerHittingEveryObstacleAndGapWins) {
     EXPECT_GT(f.wins.size(), 60u);  // every frame since the song ended
     EXPECT_TRUE(f.AtPoint(339));
     EXPECT_EQ(f.w.CountLog("Fail limit"), 0);
+    EXPECT_EQ(f.gen->playState().outcome, PlayOutcome::Won);
+}
+
+// The autoplay bot's rule, read from the play state alone: press while the obstacle window or
+// an unhit gap's window is open. Playing by the judgement's own windows, it misses nothing.
+TEST_F(PlayThrough, PressingWhileThePlayStateShowsAnOpenWindowWins) {
+    int presses = 0;
+    Play(kSongSeconds + 3, [&] {
+        const PlayState s = f.gen->playState();
+        if ((s.obstaclePoint >= 0 && s.InObstacleWindow()) || (!s.gapHitRegistered && s.InGapWindow())) {
+            ++presses;
+            f.gen->RegisterHitOnDisconnect();
+        }
+    });
+    const PlayState s = f.gen->playState();
+    EXPECT_EQ(s.outcome, PlayOutcome::Won);
+    EXPECT_EQ(s.misses, 0);
+    EXPECT_EQ(s.score, 94 + 39);
+    EXPECT_EQ(presses, 94 + 40);
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ public:
         return instance.Get();
     }
 
+    // The registered instance, or null; unlike Instance() it never makes one.
+    static T* Existing() {
+        Handle<T>& instance = Slot();
+        return instance ? instance.Get() : nullptr;
+    }
+
     static void DestroyInstance() {
         Handle<T>& instance = Slot();
         if (!instance) return;
