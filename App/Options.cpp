@@ -22,6 +22,14 @@ bool ParseInt(const std::string& s, Int& out) {
     return res.ec == std::errc() && res.ptr == end;
 }
 
+// "NAME@T": the last '@' splits the name from a time in seconds that is not negative.
+bool ParseNameAt(const std::string& v, std::string& name, double& at) {
+    auto sep = v.rfind('@');
+    if (sep == std::string::npos || sep == 0 || !ParseDouble(v.substr(sep + 1), at) || at < 0) return false;
+    name = v.substr(0, sep);
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -33,10 +41,12 @@ const char* UsageText() {
            "  --fps N              frames per second (default 60)\n"
            "  --seed N             seed of the random source\n"
            "  --click NAME@T       at T seconds, click the first active button named NAME (repeatable)\n"
+           "  --key KEY@T          at T seconds, press and release the key KEY, e.g. space@2 (repeatable)\n"
            "  --autoplay           a bot presses HitBtn when an obstacle is in reach or a gap is open\n"
            "  --analysis PATH      play this beat analysis (JSON) in the game scene\n"
            "  --song PATH          play this song in the game scene\n"
            "  --log PATH           write the log, one message per line, to PATH\n"
+           "  --data DIR           keep saved data in DIR instead of the per-user folder\n"
            "  --screenshot T:PATH  write a PNG of the frame at T seconds (repeatable)\n";
 }
 
@@ -79,12 +89,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseInt(v, s)) return fail("--seed needs a whole number, got '" + v + "'");
             o.seed = s;
         } else if (a == "--click") {
-            if (!value(v)) return fail("--click needs NAME@T");
-            auto at = v.rfind('@');
-            double t;
-            if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
+            ClickAt c;
+            if (!value(v) || !ParseNameAt(v, c.button, c.at))
                 return fail("--click needs NAME@T with T a time in seconds, got '" + v + "'");
-            o.clicks.push_back({v.substr(0, at), t});
+            o.clicks.push_back(std::move(c));
+        } else if (a == "--key") {
+            KeyAt k;
+            if (!value(v) || !ParseNameAt(v, k.key, k.at))
+                return fail("--key needs KEY@T with T a time in seconds, got '" + v + "'");
+            o.keys.push_back(std::move(k));
         } else if (a == "--analysis") {
             if (!value(v) || v.empty()) return fail("--analysis needs a path");
             o.analysisPath = v;
@@ -94,6 +107,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--log") {
             if (!value(v) || v.empty()) return fail("--log needs a path");
             o.logPath = v;
+        } else if (a == "--data") {
+            if (!value(v) || v.empty()) return fail("--data needs a folder");
+            o.dataPath = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs T:PATH");
             auto colon = v.find(':');

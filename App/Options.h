@@ -11,6 +11,11 @@ struct ClickAt {
     double at = 0;       // seconds of the unscaled clock since start
 };
 
+struct KeyAt {
+    std::string key;  // a key name as the input state knows it: "space", "escape", "a", ...
+    double at = 0;    // seconds of the unscaled clock since start
+};
+
 struct ScreenshotAt {
     double at = 0;
     std::string path;
@@ -23,10 +28,12 @@ struct Options {
     int fps = 60;
     std::optional<unsigned long long> seed;
     std::vector<ClickAt> clicks;
+    std::vector<KeyAt> keys;  // each pressed and released within one frame
     bool autoplay = false;
     std::optional<std::string> analysisPath;
     std::optional<std::string> songPath;
     std::optional<std::string> logPath;
+    std::optional<std::string> dataPath;  // the persistent data folder instead of the per-user one
     std::vector<ScreenshotAt> screenshots;
     bool help = false;
 };

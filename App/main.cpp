@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "App/AnalyzeCommand.h"
 #include "App/GameBoot.h"
-#include "App/HeadlessRun.h"
+#include "App/HeadlessGameHost.h"
 #include "App/Options.h"
-#include "App/WindowRun.h"
-#include "Engine/analysis/AnalyzeCommand.h"
+#include "App/RunGame.h"
+#include "App/WindowHost.h"
 
 int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
     if (argc >= 2 && std::strcmp(argv[1], "analyze") == 0)
-        return engine::analysis::RunAnalyzeCommand(argc - 1, argv + 1, std::cout, std::cerr);
+        return app::RunAnalyzeCommand(argc - 1, argv + 1, std::cout, std::cerr);
 
     app::ParseResult parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::filesystem::path assets = app::FindAssetsFolder(argv[0]);
-    return parsed.options.headless ? app::RunHeadless(parsed.options, assets)
-                                   : app::RunWindow(parsed.options, assets, processStart);
+    if (parsed.options.headless) {
+        app::HeadlessGameHost host(1.0 / parsed.options.fps);
+        return app::RunGame(host, parsed.options, assets, processStart);
+    }
+    app::WindowHost host;
+    return app::RunGame(host, parsed.options, assets, processStart);
 }

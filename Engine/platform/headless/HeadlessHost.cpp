@@ -60,9 +60,18 @@ void HeadlessHost::DeliverDue() {
 }
 
 void HeadlessHost::RunFrame() {
+    PumpEvents();
+    AdvanceFrame();
+}
+
+void HeadlessHost::PumpEvents() {
     WorldScope scope(_world);
     _world.Get<InputState>().BeginFrame();
     DeliverDue();
+}
+
+void HeadlessHost::AdvanceFrame() {
+    WorldScope scope(_world);
     _world.Tick(_options.frameStep);
     // The frame count and clock advance by whole, exact steps.
     ++_frames;

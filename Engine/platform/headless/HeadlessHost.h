@@ -41,7 +41,13 @@ public:
     // Called after every frame with the frame's unscaled length (the virtual audio device uses it).
     void AddFrameHook(std::function<void(World&, double)> hook) { _frameHooks.push_back(std::move(hook)); }
 
+    // One frame: PumpEvents, then AdvanceFrame. A caller that adds input of its own between the
+    // two (a run loop shared with other hosts) calls them apart.
     void RunFrame();
+    // Starts the input frame and delivers the scripted input that is due.
+    void PumpEvents();
+    // Ticks the world by one frame step and moves the virtual clock on.
+    void AdvanceFrame();
     void RunFrames(int64_t count);
     void RunSeconds(double seconds);
     // Runs until `done` holds or `maxSeconds` pass; true when it held.

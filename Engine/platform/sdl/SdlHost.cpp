@@ -8,6 +8,7 @@
 #include "Engine/core/Screen.h"
 #include "Engine/core/World.h"
 #include "Engine/input/Input.h"
+#include "Engine/platform/sdl/SdlDataFolder.h"
 #include "Engine/render/PngWriter.h"
 
 namespace engine {
@@ -132,13 +133,7 @@ void SdlHost::WaitForNextFrame(int targetFps) {
 }
 
 std::string SdlHost::PersistentDataPath() const {
-    char* raw = SDL_GetPrefPath(_org.c_str(), _app.c_str());
-    if (!raw) return {};
-    std::string path(raw);
-    SDL_free(raw);
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
-        path.pop_back();
-    return path;
+    return SdlUserDataFolder(_org, _app);
 }
 
 bool SdlHost::SaveScreenshot(const std::filesystem::path& path) {

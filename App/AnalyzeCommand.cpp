@@ -1,4 +1,4 @@
-#include "Engine/analysis/AnalyzeCommand.h"
+#include "App/AnalyzeCommand.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "Engine/analysis/AnalyzeFile.h"
 #include "Engine/analysis/AtomicFile.h"
 
-namespace engine::analysis {
+namespace app {
 
 namespace {
 
@@ -85,14 +85,14 @@ std::string OneLine(const std::string& notes) {
     return line;
 }
 
-struct Options {
+struct AnalyzeOptions {
     std::string audio;
     std::optional<std::string> output;
     bool help = false;
 };
 
 // Returns an error message, or empty when the options are good.
-std::string Parse(int argc, char** argv, Options& options) {
+std::string Parse(int argc, char** argv, AnalyzeOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -117,7 +117,7 @@ std::string Parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int RunAnalyzeCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    Options options;
+    AnalyzeOptions options;
     const std::string problem = Parse(argc, argv, options);
     if (!problem.empty()) {
         err << "tamsine analyze: " << problem << "\n" << kUsage;
@@ -128,11 +128,11 @@ int RunAnalyzeCommand(int argc, char** argv, std::ostream& out, std::ostream& er
         return 0;
     }
 
-    AnalysisOutcome outcome;
+    engine::analysis::AnalysisOutcome outcome;
     std::string notes;
     {
         CapturedStderr capture;
-        outcome = AnalyzeFile(options.audio);
+        outcome = engine::analysis::AnalyzeFile(options.audio);
         notes = capture.Release();
     }
     if (!outcome.Ok()) {
@@ -142,18 +142,18 @@ int RunAnalyzeCommand(int argc, char** argv, std::ostream& out, std::ostream& er
         return kUsageOrInputError;
     }
     err << notes;
-    const std::string json = ToJson(*outcome.result);
+    const std::string json = engine::analysis::ToJson(*outcome.result);
     if (!options.output) {
         out << json;
         out.flush();
         return out ? 0 : kUsageOrInputError;
     }
     std::string error;
-    if (!WriteFileAtomically(*options.output, json, error)) {
+    if (!engine::analysis::WriteFileAtomically(*options.output, json, error)) {
         err << "tamsine analyze: " << error << "\n";
         return kUsageOrInputError;
     }
     return 0;
 }
 
-}  // namespace engine::analysis
+}  // namespace app

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Engine/analysis/AnalyzeCommand.h"
+#include "App/AnalyzeCommand.h"
 #include "Engine/analysis/AnalyzeFile.h"
 #include "Tests/analysis/TestAudioFiles.h"
 #include "Tests/testkit/BadAudioFiles.h"
@@ -24,7 +24,7 @@ int RunCommand(const std::string& file, std::string& err) {
     std::string a0 = "analyze", a1 = file;
     char* argv[] = {a0.data(), a1.data()};
     std::ostringstream out, errStream;
-    const int code = RunAnalyzeCommand(2, argv, out, errStream);
+    const int code = app::RunAnalyzeCommand(2, argv, out, errStream);
     err = errStream.str();
     EXPECT_TRUE(out.str().empty());
     return code;

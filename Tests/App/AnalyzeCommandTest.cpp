@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "Engine/analysis/AnalyzeCommand.h"
+#include "App/AnalyzeCommand.h"
 #include "Tests/analysis/TestAudioFiles.h"
 
 namespace engine::analysis {
@@ -27,7 +27,7 @@ CommandRun Analyze(std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
     CommandRun run;
-    run.code = RunAnalyzeCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    run.code = app::RunAnalyzeCommand(static_cast<int>(argv.size()), argv.data(), out, err);
     run.out = out.str();
     run.err = err.str();
     return run;

@@ -1,0 +1,39 @@
+#include "App/HeadlessGameHost.h"
+
+#include "App/WindowHost.h"
+#include "Engine/audio/AudioSystem.h"
+#include "Engine/render/PngWriter.h"
+#include "Engine/render/RenderService.h"
+#include "Engine/render/SoftwareRasterizer.h"
+
+namespace app {
+
+std::filesystem::path HeadlessGameHost::DefaultDataFolder() const {
+    // The player's own folder, as in a window: a headless run of a song reuses its analysis.
+    return WindowHost::UserDataFolder();
+}
+
+bool HeadlessGameHost::Open(engine::World& world, std::string&) {
+    engine::HeadlessOptions options;
+    options.frameStep = _frameStep;
+    _host = std::make_unique<engine::HeadlessHost>(world, options);
+    // Nobody hears a headless run: the song's stream plays out silently instead of being decoded.
+    world.Get<engine::AudioSystem>().decodeVirtualStreams = false;
+    return true;
+}
+
+bool HeadlessGameHost::PumpEvents(engine::World&) {
+    _host->PumpEvents();
+    return true;
+}
+
+void HeadlessGameHost::AdvanceFrame(engine::World&) {
+    _host->AdvanceFrame();
+}
+
+bool HeadlessGameHost::SaveScreenshot(engine::World& world, const std::filesystem::path& path) {
+    const engine::DrawList& list = world.Get<engine::RenderService>().drawList();
+    return engine::WritePng(path, engine::SoftwareRasterizer{}.Render(list));
+}
+
+}  // namespace app

@@ -1,0 +1,162 @@
+#include "App/RunGame.h"
+
+#include <algorithm>
+#include <iostream>
+#include <system_error>
+
+#include "App/GameBoot.h"
+#include "App/PlayWatcher.h"
+#include "App/SongOverride.h"
+#include "Engine/input/Input.h"
+#include "Engine/persist/Application.h"
+#include "Engine/render/RenderService.h"
+
+namespace app {
+
+namespace {
+// Without --seconds, a run nobody watches ends this long after the win or fail panel appears,
+// and at the latest after kLongest.
+constexpr double kAfterOutcome = 3.0;
+constexpr double kLongest = 600.0;
+// Scripted times are compared with a little slack so that "at 0.5 s" lands on frame 30 at 60 fps.
+constexpr double kSlack = 1e-9;
+
+template <class T>
+void SortByTime(std::vector<T>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return a.at < b.at; });
+}
+}  // namespace
+
+GameRun::GameRun(Host& host, Options options, std::filesystem::path assets,
+                 std::chrono::steady_clock::time_point processStart)
+    : _host(host),
+      _options(std::move(options)),
+      _assets(std::move(assets)),
+      _processStart(processStart),
+      _scope(_world) {
+    SortByTime(_options.clicks);
+    SortByTime(_options.keys);
+    SortByTime(_options.screenshots);
+}
+
+GameRun::~GameRun() = default;
+
+void GameRun::Fail(int code, const std::string& message) {
+    std::cerr << "tamsine: " << message << "\n";
+    _exitCode = code;
+}
+
+bool GameRun::Boot() {
+    namespace fs = std::filesystem;
+    const fs::path data = _options.dataPath ? fs::path(*_options.dataPath) : _host.DefaultDataFolder();
+    if (!data.empty()) {
+        std::error_code ec;
+        fs::create_directories(data, ec);
+        if (ec || !fs::is_directory(data, ec)) {
+            Fail(2, "cannot use the data folder '" + data.string() + "'");
+            return false;
+        }
+        engine::Application::SetPersistentDataPath(data);
+    }
+    if (!RouteLog(_world, _options, _logFile)) {
+        _exitCode = 2;
+        return false;
+    }
+    std::string error;
+    if (!_host.Open(_world, error)) {
+        Fail(1, error);
+        return false;
+    }
+    _bootStart = std::chrono::steady_clock::now();
+    GameBootResult boot = BootGame(_world, _options, _assets);
+    if (!boot.ok) {
+        Fail(2, boot.error);
+        return false;
+    }
+    _watcher = &_world.Get<PlayWatcher>();
+    _song = _world.Find<SongOverride>();
+    _host.StartClock();
+    _booted = true;
+    return true;
+}
+
+bool GameRun::Ended() {
+    const double now = _host.Now();
+    if (_options.seconds) return now + kSlack >= *_options.seconds;
+    if (_host.showsFrames()) return false;  // a player ends it by closing the game
+    const std::optional<double> decided = _watcher->decidedAt();
+    return (decided && now >= *decided + kAfterOutcome) || now >= kLongest;
+}
+
+void GameRun::DeliverScripted(double now) {
+    const auto& clicks = _options.clicks;
+    while (_nextClick < clicks.size() && now + kSlack >= clicks[_nextClick].at)
+        ClickButtonByName(_world, clicks[_nextClick++].button);
+    // A tap of the key: down and up within the frame, seen as pressed by this frame's readers.
+    const auto& keys = _options.keys;
+    while (_nextKey < keys.size() && now + kSlack >= keys[_nextKey].at) {
+        auto& input = _world.Get<engine::InputState>();
+        input.OnKey(keys[_nextKey].key, true);
+        input.OnKey(keys[_nextKey].key, false);
+        ++_nextKey;
+    }
+}
+
+void GameRun::TakeScreenshots() {
+    const auto& shots = _options.screenshots;
+    while (_nextShot < shots.size() && _host.Now() + kSlack >= shots[_nextShot].at) {
+        if (!_host.SaveScreenshot(_world, shots[_nextShot].path))
+            std::cerr << "tamsine: cannot write the screenshot '" << shots[_nextShot].path << "'\n";
+        ++_nextShot;
+    }
+}
+
+bool GameRun::Frame() {
+    if (!_booted || Ended()) return false;
+    const double now = _host.Now();
+    if (!_host.PumpEvents(_world)) return false;
+    DeliverScripted(now);
+    if (std::optional<double> step = _host.fixedFrameStep(); step && !_host.showsFrames()) {
+        // Only a frame that is shot needs its draw list.
+        const auto& shots = _options.screenshots;
+        _world.Get<engine::RenderService>().drawing =
+            _nextShot < shots.size() && now + *step + kSlack >= shots[_nextShot].at;
+    }
+    _host.AdvanceFrame(_world);
+    ++_frames;
+    _host.Present(_world);
+    if (_frames == 1 && _host.showsFrames()) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _processStart)
+                .count();
+        _world.log().Write(
+            engine::LogLevel::Info,
+            "First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
+    }
+    TakeScreenshots();
+    if (_song && !_song->fatalError().empty()) {
+        Fail(2, _song->fatalError());
+        _booted = false;
+        return false;
+    }
+    _host.WaitForNextFrame(_world);
+    return true;
+}
+
+int GameRun::Finish() {
+    if (!_watcher) return _exitCode;  // never booted: nothing to sum up
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _bootStart).count();
+    std::cout << SummaryLine(*_watcher, _frames, _world.time().unscaledTime, wall) << std::endl;
+    return _exitCode;
+}
+
+int RunGame(Host& host, const Options& options, const std::filesystem::path& assets,
+            std::chrono::steady_clock::time_point processStart) {
+    GameRun run(host, options, assets, processStart);
+    if (!run.Boot()) return run.exitCode();
+    while (run.Frame()) {
+    }
+    return run.Finish();
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "App/WindowHost.h"
+
+#include "Engine/audio/AudioSystem.h"
+#include "Engine/core/World.h"
+#include "Engine/platform/sdl/RendererChoice.h"
+#include "Engine/platform/sdl/SdlAudioDevice.h"
+#include "Engine/platform/sdl/SdlDataFolder.h"
+#include "Engine/render/RenderService.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kOrg = "Tamsine";
+constexpr const char* kApp = "Tamsine";
+}  // namespace
+
+WindowHost::WindowHost() = default;
+WindowHost::~WindowHost() = default;
+
+std::filesystem::path WindowHost::UserDataFolder() {
+    return engine::SdlUserDataFolder(kOrg, kApp);
+}
+
+bool WindowHost::Open(engine::World& world, std::string& error) {
+    // Chosen before SDL makes its renderer.
+    const bool softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
+    _sdl = std::make_unique<engine::SdlHost>(kOrg, kApp);
+    if (!_sdl->Open("Tamsine", 540, 960)) {
+        error = "cannot open a window (try --headless)";
+        return false;
+    }
+    if (softwareRenderer)
+        world.log().Write(
+            engine::LogLevel::Info,
+            "No GPU device found: drawing with SDL's software renderer (SDL_RENDER_DRIVER chooses another)");
+    // The window's size first, so the first scene lays out for it.
+    _sdl->PumpEvents(world);
+    // The sound device opens before anything plays.
+    world.Get<engine::AudioSystem>().Open(std::make_unique<engine::SdlAudioDevice>());
+    return true;
+}
+
+void WindowHost::StartClock() {
+    _began = _sdl->Now();
+    _last = _began;
+}
+
+double WindowHost::Now() const {
+    return _sdl->Now() - _began;
+}
+
+bool WindowHost::PumpEvents(engine::World& world) {
+    return _sdl->PumpEvents(world);
+}
+
+void WindowHost::AdvanceFrame(engine::World& world) {
+    const double now = _sdl->Now();
+    world.Tick(now - _last);
+    _last = now;
+}
+
+void WindowHost::Present(engine::World& world) {
+    _sdl->Present(world.Get<engine::RenderService>().drawList());
+}
+
+bool WindowHost::SaveScreenshot(engine::World&, const std::filesystem::path& path) {
+    return _sdl->SaveScreenshot(path);
+}
+
+void WindowHost::WaitForNextFrame(engine::World& world) {
+    _sdl->WaitForNextFrame(world.time().targetFrameRate);
+}
+
+}  // namespace app
