@@ -42,13 +42,14 @@ TEST(Screenshots, TheRealWindowDrawsTheStartScreen) {
     const fs::path out =
         fs::temp_directory_path() / ("tamsine-window-" + std::to_string(::getpid()) + ".png");
     std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TAMSINE_EXECUTABLE +
-                      "' --seconds 2.5 --log /dev/null --screenshot 2:'" + out.string() +
-                      "' > /dev/null 2>&1";
+                      "' --seconds 2.5 --log /dev/null --data '" + (out.string() + ".data") +
+                      "' --screenshot 2:'" + out.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto tex = engine::LoadTextureFromFile(out);
     ASSERT_TRUE(tex);
     EXPECT_GT(BrightnessSpread(*tex), 10.0);
     fs::remove(out);
+    fs::remove_all(out.string() + ".data");
 }
 
 }  // namespace
