@@ -49,15 +49,13 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     if (options.analysisPath || options.songPath) {
         auto& song = world.Get<SongOverride>();
         std::string error;
-        if (!song.Prepare(options, error)) return {false, error};
+        if (!song.Prepare(options, assetsFolder, error)) return {false, error};
     }
     if (options.autoplay) world.Get<Autoplay>();
 
     std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());
     if (first.empty()) return {false, "the build list names no scene"};
     if (!world.LoadSceneNow(first)) return {false, "cannot load the scene '" + first + "'"};
-    // A first scene loaded here starts before any frame's end: hand it the song now.
-    if (auto* song = world.Find<SongOverride>()) song->OnEndFrame(world);
     return {};
 }
 

@@ -1,25 +1,25 @@
 #include "App/SongOverride.h"
 
-#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Engine/analysis/BeatAnalysis.h"
-#include "Engine/assets/TextAsset.h"
+#include "Engine/assets/OverlayFiles.h"
+#include "Engine/assets/ResourceStore.h"
 #include "Engine/audio/AudioClip.h"
-#include "Engine/audio/AudioSource.h"
 #include "Engine/core/Format.h"
 #include "Engine/core/ReadStream.h"
 #include "Engine/core/World.h"
 #include "Engine/persist/Application.h"
 #include "Engine/persist/PersistentFiles.h"
-#include "Game/AdvancedMusicManager.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
 namespace {
+
 bool ReadFile(const fs::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -28,58 +28,33 @@ bool ReadFile(const fs::path& path, std::string& text) {
     text = ss.str();
     return !in.bad();
 }
-}  // namespace
 
-bool SongOverride::Prepare(const Options& options, std::string& error) {
-    if (options.analysisPath) {
-        std::string text;
-        std::error_code ec;
-        if (!fs::is_regular_file(*options.analysisPath, ec) || !ReadFile(*options.analysisPath, text)) {
-            error = "cannot read the analysis file '" + *options.analysisPath + "'";
-            return false;
-        }
-        _analysisText = std::move(text);
-    }
-    if (options.songPath) {
-        auto stream = engine::OpenFileStream(*options.songPath);
-        if (!stream) {
-            error = "cannot read the song file '" + *options.songPath + "'";
-            return false;
-        }
-        fs::path p(*options.songPath);
-        _clip = engine::LoadAudioClip(std::move(stream), p.stem().string());
-        if (!_clip || _clip->length() <= 0) {
-            error = "cannot decode the song file '" + *options.songPath + "'";
-            return false;
-        }
-        _songPath = *options.songPath;
-    }
-    return true;
-}
-
-bool SongOverride::AnalyseSong(std::string& analysisText) {
+// The analysis of `song`: from the cache when it holds one for the file's content, else made now
+// and cached. Nothing (with `fatal` set and an error line) when the song cannot be analysed.
+std::optional<std::string> AnalyseSong(const std::string& song, std::string& fatal) {
     namespace an = engine::analysis;
-    auto hash = an::ContentHash(*_songPath);
+    std::string analysisText;
+    auto hash = an::ContentHash(song);
     fs::path cache;
     if (hash) {
         cache = fs::path(engine::Application::persistentDataPath()) / "analysis" / (*hash + ".json");
         if (ReadFile(cache, analysisText)) {
             engine::Debug::Log("Song analysis: using the cached analysis " + cache.string());
-            return true;
+            return analysisText;
         }
     }
-    engine::Debug::Log("Song analysis: analysing " + *_songPath);
+    engine::Debug::Log("Song analysis: analysing " + song);
     int lastTenth = -1;
-    an::AnalysisOutcome outcome = an::AnalyzeFile(*_songPath, [&](double f) {
+    an::AnalysisOutcome outcome = an::AnalyzeFile(song, [&](double f) {
         int tenth = static_cast<int>(f * 10);
         if (tenth == lastTenth) return;
         lastTenth = tenth;
         engine::Debug::Log("Song analysis: " + std::to_string(tenth * 10) + "%");
     });
     if (!outcome.Ok()) {
-        _fatal = "cannot analyse the song '" + *_songPath + "': " + outcome.error;
-        engine::Debug::LogError(_fatal);
-        return false;
+        fatal = "cannot analyse the song '" + song + "': " + outcome.error;
+        engine::Debug::LogError(fatal);
+        return std::nullopt;
     }
     analysisText = an::ToJson(*outcome.result);
     engine::Debug::Log("Song analysis: " + std::to_string(outcome.result->beats.size()) + " beats at " +
@@ -91,30 +66,55 @@ bool SongOverride::AnalyseSong(std::string& analysisText) {
         if (!engine::PersistentFiles::WriteAllText(cache, analysisText, &err))
             engine::Debug::LogWarning("Song analysis: cannot cache it: " + err);
     }
-    return true;
+    return analysisText;
 }
 
-void SongOverride::OnEndFrame(engine::World& world) {
-    if (_patched || world.activeScene().name != "Game") return;
-    auto* clock = world.FindObjectOfType<game::AdvancedMusicManager>(true);
-    if (!clock) return;
-    _patched = engine::Handle<game::AdvancedMusicManager>(clock);
-    if (_songPath && !_analysisText) {
+}  // namespace
+
+bool SongOverride::Prepare(const Options& options, const fs::path& assetsFolder, std::string& error) {
+    if (!options.analysisPath && !options.songPath) return true;
+    if (options.analysisPath) {
         std::string text;
-        if (!AnalyseSong(text)) return;
-        _analysisText = std::move(text);
+        std::error_code ec;
+        if (!fs::is_regular_file(*options.analysisPath, ec) || !ReadFile(*options.analysisPath, text)) {
+            error = "cannot read the analysis file '" + *options.analysisPath + "'";
+            return false;
+        }
     }
-    if (_analysisText) {
-        auto asset = std::make_shared<engine::TextAsset>();
-        asset->name = "analysis";
-        asset->text = *_analysisText;
-        clock->analysisJsonFile = asset;
+    if (options.songPath) {
+        auto stream = engine::OpenFileStream(*options.songPath);
+        if (!stream) {
+            error = "cannot read the song file '" + *options.songPath + "'";
+            return false;
+        }
+        auto clip = engine::LoadAudioClip(std::move(stream), fs::path(*options.songPath).stem().string());
+        if (!clip || clip->length() <= 0) {
+            error = "cannot decode the song file '" + *options.songPath + "'";
+            return false;
+        }
     }
-    if (_clip) {
-        engine::AudioSource* source = clock->audioSource.Get();
-        if (!source) source = clock->GetComponent<engine::AudioSource>();
-        if (source) source->clip = _clip;
+
+    auto overlay =
+        std::make_unique<engine::OverlayFiles>(std::make_unique<engine::FolderFiles>(assetsFolder));
+    const std::string base = std::string("Resources/") + kSongResource;
+    if (options.songPath) {
+        // The clip loader tries the audio endings in turn: the first one names the player's file,
+        // whatever its own ending, and the decoder goes by the content.
+        overlay->MapFile(base + ".ogg", *options.songPath);
+        for (const char* ending : {".wav", ".flac", ".mp3"})
+            overlay->Hide(base + ending);
     }
+    if (options.analysisPath) {
+        overlay->MapFile(base + ".json", *options.analysisPath);
+    } else {
+        overlay->MapMadeText(
+            base + ".json",
+            [state = _state, song = *options.songPath] { return AnalyseSong(song, state->fatal); },
+            "the analysis of " + *options.songPath);
+    }
+    overlay->Hide(base + ".txt");
+    _world.Get<engine::ResourceStore>().SetFiles(std::move(overlay));
+    return true;
 }
 
 }  // namespace app
