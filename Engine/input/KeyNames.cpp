@@ -38,4 +38,20 @@ bool IsKnownKeyName(std::string_view name) {
     return std::find(kNamed.begin(), kNamed.end(), lower) != kNamed.end();
 }
 
+const std::vector<std::string>& KnownKeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (char c = 'a'; c <= 'z'; ++c)
+            all.emplace_back(1, c);
+        for (char c = '0'; c <= '9'; ++c)
+            all.emplace_back(1, c);
+        for (int f = 1; f <= 24; ++f)
+            all.push_back("f" + std::to_string(f));
+        for (std::string_view n : kNamed)
+            all.emplace_back(n);
+        return all;
+    }();
+    return names;
+}
+
 }  // namespace engine

@@ -52,6 +52,10 @@ public:
     // Restarts the run: closes the run's panels and loads the game scene again, without the
     // title's cover animation.
     void Retry();
+    // Closes the run's panels (pause, fail, results, settings, song list) before a scene change.
+    void LeaveRun();
+    // Set by a way back from the game to the song list: the list opens once the title loads.
+    bool openSongsOnTitle = false;
 
     // The last finished run; empty until a run has ended in this process.
     const std::optional<RunResult>& lastRun() const { return _lastRun; }
@@ -90,6 +94,7 @@ private:
     std::string _workerText, _workerError;  // written by the worker before _workerDone
 
     engine::Handle<AdvancedMusicManager> _applied;  // the clock of the current run
+    float _songBaseVolume = 1;
     bool _runOver = false;
     std::optional<RunResult> _lastRun;
     bool _lastNewBest = false;
