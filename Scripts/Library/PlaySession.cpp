@@ -17,9 +17,9 @@
 #include "Library/SettingsStore.h"
 #include "Library/SongKey.h"
 #include "Library/SongLibrary.h"
-#include "Library/TimingPrefs.h"
 #include "Path/LineGenerator.h"
 #include "ProjectBase/UI/UIManager.h"
+#include "Timing/TimingSettings.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ PlaySession::~PlaySession() {
 }
 
 std::string PlaySession::Mode() {
-    return TimingPrefs::JudgeMode();
+    return std::string(JudgeModeName(LoadJudgeMode()));
 }
 
 bool PlaySession::Choose(size_t index) {

@@ -9,9 +9,9 @@
 #include "Engine/ui/Button.h"
 #include "Library/Localization.h"
 #include "Library/SettingsStore.h"
-#include "Library/TimingPrefs.h"
 #include "ProjectBase/ResManager/ResManager.h"
 #include "ProjectBase/UI/UIManager.h"
+#include "Timing/TimingSettings.h"
 
 namespace game {
 
@@ -91,9 +91,9 @@ std::string SettingsPanel::ValueOf(Item item) const {
         case Item::Effects:
             return std::to_string(static_cast<int>(std::lround(s.effectsVolume * 100))) + "%";
         case Item::Offset:
-            return std::to_string(TimingPrefs::AudioOffsetMs()) + " ms";
+            return std::to_string(LoadAudioOffsetMs()) + " ms";
         case Item::Judge:
-            return Tr(TimingPrefs::JudgeMode());
+            return Tr(JudgeModeName(LoadJudgeMode()));
         case Item::Difficulty:
             return Tr(s.defaultDifficulty);
         case Item::Language:
@@ -136,10 +136,10 @@ void SettingsPanel::Step(Item item, int direction) {
             s.effectsVolume = volume(s.effectsVolume);
             break;
         case Item::Offset:
-            TimingPrefs::SetAudioOffsetMs(TimingPrefs::AudioOffsetMs() + 5 * direction);
+            SaveAudioOffsetMs(LoadAudioOffsetMs() + 5 * direction);
             break;
         case Item::Judge:
-            TimingPrefs::SetJudgeMode(TimingPrefs::JudgeMode() == "precise" ? "classic" : "precise");
+            SaveJudgeMode(LoadJudgeMode() == JudgeMode::Precise ? JudgeMode::Classic : JudgeMode::Precise);
             break;
         case Item::Difficulty:
             s.defaultDifficulty = Cycle(s.defaultDifficulty, {"Easy", "Normal", "Hard"}, direction);

@@ -7,7 +7,6 @@
 #include "Engine/persist/PlayerPrefs.h"
 #include "Library/BestScores.h"
 #include "Library/SettingsStore.h"
-#include "Library/TimingPrefs.h"
 #include "ProjectBase/DataManager/PPDataManager.h"
 #include "Tests/ProjectBase/PersistentFolder.h"
 #include "Tests/testkit/TestWorld.h"
@@ -217,18 +216,6 @@ TEST_F(Settings, ADamagedPreferenceFileIsKeptAside) {
     EXPECT_NE(w.Errors()[0].find("kept as"), std::string::npos) << w.Errors()[0];
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(FilesIn(data.path(), file.stem().string() + ".damaged-").size(), 1u);
-}
-
-TEST_F(Settings, JudgeModeAndOffsetUseTheirOwnKeys) {
-    EXPECT_EQ(TimingPrefs::JudgeMode(), "classic");
-    TimingPrefs::SetJudgeMode("precise");
-    EXPECT_EQ(engine::PlayerPrefs::GetString("judgeMode"), "precise");
-    TimingPrefs::SetJudgeMode("weird");
-    EXPECT_EQ(TimingPrefs::JudgeMode(), "classic");
-    TimingPrefs::SetAudioOffsetMs(-500);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("audioOffsetMs"), -300);
-    TimingPrefs::SetAudioOffsetMs(42);
-    EXPECT_EQ(TimingPrefs::AudioOffsetMs(), 42);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Path/LineGenerator.h"
 #include "ProjectBase/UI/UIManager.h"
 #include "Tests/ProjectBase/PersistentFolder.h"
+#include "Timing/TimingSettings.h"
 #include "Tests/Screens/ScreenWorld.h"
 #include "UI/FailPanel.h"
 #include "UI/ResultsPanel.h"
@@ -124,6 +125,13 @@ TEST_F(Around, SettingsChangeAtOnceAndAreKept) {
     EXPECT_EQ(TextOf("HeadingText"), "Settings");
     panel->Step(SettingsPanel::Item::Music, -1);
     EXPECT_FLOAT_EQ(w->Get<SettingsStore>().current().musicVolume, 0.9f);
+    // The judge's own settings go through its preference keys.
+    panel->Step(SettingsPanel::Item::Offset, 1);
+    panel->Step(SettingsPanel::Item::Offset, 1);
+    EXPECT_EQ(LoadAudioOffsetMs(), 10);
+    panel->Step(SettingsPanel::Item::Judge, 1);
+    EXPECT_EQ(LoadJudgeMode(), JudgeMode::Precise);
+    EXPECT_EQ(PlaySession::Mode(), "precise");
     // A key binding waits for the next key; one taken by another action is refused.
     panel->Step(SettingsPanel::Item::Dash, 1);
     EXPECT_TRUE(panel->capturing());
