@@ -181,7 +181,8 @@ void PlaySession::OnLateUpdate(engine::World& world) {
         if (source->volume() != want) source->SetVolume(want);
     }
     // R restarts the run from the game, the pause, fail and win panels and the results alike.
-    if (world.Get<engine::InputState>().GetKeyDown("r") && !world.sceneLoadPending()) {
+    const auto& input = world.Get<engine::InputState>();
+    if ((input.GetKeyDown("r") || input.GetKeyDown("gamepad x")) && !world.sceneLoadPending()) {
         Retry();
         return;
     }

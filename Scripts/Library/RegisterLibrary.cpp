@@ -5,6 +5,7 @@
 #include "Library/PlaySession.h"
 #include "Library/SettingsStore.h"
 #include "Library/SongLibrary.h"
+#include "UI/HostEvents.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void AddLibraryServices(engine::World& world, const std::optional<std::string>& 
     world.Get<SettingsStore>();
     world.Get<BestScores>();
     world.Get<SongLibrary>();
+    world.Get<HostEvents>();
     auto& session = world.Get<PlaySession>();
     session.SetDifficulty(world.Get<SettingsStore>().current().defaultDifficulty);
     if (commandLineSong) session.UseCommandLineSong(*commandLineSong);
