@@ -10,6 +10,7 @@
 #include "Engine/platform/boot/EngineBoot.h"
 #include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/RegisterGame.h"
+#include "Library/RegisterLibrary.h"
 #include "RegisterProps.h"
 #include "RegisterScreens.h"
 
@@ -52,6 +53,7 @@ GameBootResult BootGame(engine::World& world, const Options& options,
         if (!song.Prepare(options, assetsFolder, error)) return {false, error};
     }
     if (options.autoplay) world.Get<Autoplay>();
+    game::AddLibraryServices(world, options.songPath);
 
     std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());
     if (first.empty()) return {false, "the build list names no scene"};

@@ -25,7 +25,7 @@ bool WindowHost::Open(engine::World& world, std::string& error) {
     // Chosen before SDL makes its renderer.
     const bool softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
     _sdl = std::make_unique<engine::SdlHost>(kOrg, kApp);
-    if (!_sdl->Open("Tamsine", 540, 960)) {
+    if (!_sdl->Open("Tamsine")) {
         error = "cannot open a window (try --headless)";
         return false;
     }

@@ -11,6 +11,10 @@
 #include "UI/ChildWinPanel.h"
 #include "UI/GameC.h"
 #include "UI/KeyboardButtons.h"
+#include "UI/PanelAction.h"
+#include "UI/ResultsPanel.h"
+#include "UI/SettingsPanel.h"
+#include "UI/SongSelectPanel.h"
 #include "UI/RotatleSelf.h"
 #include "UI/StopPanel.h"
 #include "UI/TeachButtons.h"
@@ -31,6 +35,9 @@ void RegisterScreenComponents(ComponentRegistry& registry) {
     registry.Register<CameraFollow>(CameraFollow::kTypeName);
     registry.Register<KeyboardButtons>(KeyboardButtons::kTypeName);
     registry.Register<TeachButtons>(TeachButtons::kTypeName);
+    registry.Register<SongSelectPanel>(SongSelectPanel::kTypeName);
+    registry.Register<ResultsPanel>(ResultsPanel::kTypeName);
+    registry.Register<SettingsPanel>(SettingsPanel::kTypeName);
 }
 
 void RegisterScreenAnimationEvents(AnimationEventRegistry& events) {

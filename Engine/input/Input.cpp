@@ -21,6 +21,17 @@ void InputState::BeginFrame() {
     _keysDown.clear();
     _keysUp.clear();
     _text.clear();
+    _focusLost = false;
+    _dropped.clear();
+}
+
+void InputState::OnFocusChanged(bool focused) {
+    if (_focused && !focused) _focusLost = true;
+    _focused = focused;
+}
+
+void InputState::OnFileDropped(std::string path) {
+    _dropped.push_back(std::move(path));
 }
 
 void InputState::OnPointerMove(Vector2 p) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Engine/core/Log.h"
+#include "Engine/persist/DamagedFile.h"
 #include "Engine/persist/JsonText.h"
 
 namespace engine {
@@ -49,8 +50,12 @@ void PreferenceStore::Load() {
     if (!PersistentFiles::Exists(_file)) return;
     auto fail = [&](const std::string& why) {
         _values.clear();
-        Debug::LogError("Preference store '" + _file.string() + "' cannot be read (" + why +
-                        "); starting with an empty store");
+        // The damaged file is moved aside, so that the next save cannot destroy what it still holds.
+        std::string moveError;
+        auto aside = KeepDamagedFileAside(_file, moveError);
+        const std::string kept = aside ? "; kept as '" + aside->string() + "'" : "; not moved aside: " + moveError;
+        Debug::LogError("Preference store '" + _file.string() + "' cannot be read (" + why + ")" + kept +
+                        "; starting with an empty store");
     };
     std::string error;
     auto text = PersistentFiles::ReadAllText(_file, &error);

@@ -11,6 +11,7 @@
 #include "Path/PathLine.h"
 #include "Path/Point.h"
 #include "UI/FailPanel.h"
+#include "UI/PanelAction.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ExposeEffectObj>(ExposeEffectObj::kTypeName);
     registry.Register<MissEffect>(MissEffect::kTypeName);
     registry.Register<FailPanel>(FailPanel::kTypeName);
+    // The fail panel's added buttons (results, retry) carry it.
+    registry.Register<PanelAction>(PanelAction::kTypeName);
 }
 
 void RegisterGameAnimationEvents(AnimationEventRegistry& events) {

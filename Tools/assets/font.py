@@ -36,9 +36,12 @@ UI_WORDS = ("暂停 继续 返回 开始 胜利 失败 分数 得分 重试 再�
             "点击 击打 冲刺 跳过 准备 完美 错过 最高 关闭 确定 取消 加载中 恭喜 过关 你赢了 失误 次数 "
             "零一二三四五六七八九十百")
 
+# the song list, results and settings screens, in Chinese
+SCREEN_WORDS = "不中主乐件偏停全关典内冲准减击分判利刺动单发回困在大失夹始定少屏度建开式录成打找把抖放效数文新早时晚普暂曲最本析查模歌正率瑟确移简精纪经绩置胜言认议记设试语误败返进连选通重量键间难音页频高默！"
+
 
 def charset():
-    chars = set(ASCII) | set(PUNCT) | set(UI_WORDS.replace(" ", ""))
+    chars = set(ASCII) | set(PUNCT) | set(UI_WORDS.replace(" ", "")) | set(SCREEN_WORDS)
     for text in GAME_TEXTS:
         chars |= set(text)
     return "".join(sorted(chars))

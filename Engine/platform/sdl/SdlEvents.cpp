@@ -22,6 +22,72 @@ int ButtonIndex(Uint8 sdlButton) {
 
 }  // namespace
 
+const char* GamepadButtonName(int button) {
+    // The d-pad moves through menus as the arrow keys do; the others have names of their own.
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "gamepad a";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "gamepad b";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "gamepad x";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "gamepad y";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "gamepad start";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "gamepad back";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "right";
+        default:
+            return nullptr;
+    }
+}
+
+void SdlEvents::TranslateTrigger(const SDL_ControllerAxisEvent& e, InputState& input) {
+    const bool right = e.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    if (!right && e.axis != SDL_CONTROLLER_AXIS_TRIGGERLEFT) return;
+    bool& held = right ? _rightTrigger : _leftTrigger;
+    // A trigger is a key: down past half its travel, up again below a third (no chatter).
+    const bool now = held ? e.value > 10000 : e.value > 16000;
+    if (now == held) return;
+    held = now;
+    input.OnKey(right ? "gamepad right trigger" : "gamepad left trigger", now);
+}
+
+void Gamepads::Add(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    for (auto& [open, c] : _open)
+        if (open == id) {
+            SDL_GameControllerClose(pad);  // already open: SDL reports pads present at start twice
+            return;
+        }
+    _open.emplace_back(id, pad);
+}
+
+void Gamepads::Remove(int instanceId) {
+    for (auto it = _open.begin(); it != _open.end(); ++it)
+        if (it->first == instanceId) {
+            SDL_GameControllerClose(it->second);
+            _open.erase(it);
+            return;
+        }
+}
+
+Gamepads::~Gamepads() {
+    for (auto& [id, pad] : _open)
+        SDL_GameControllerClose(pad);
+}
+
 Vector2 PointerSpace::FromWindow(float x, float y) const {
     const float sx = windowWidth > 0 ? static_cast<float>(pixelWidth) / windowWidth : 1.0f;
     const float sy = windowHeight > 0 ? static_cast<float>(pixelHeight) / windowHeight : 1.0f;
@@ -40,6 +106,28 @@ SdlEvents::Result SdlEvents::Translate(const SDL_Event& e, InputState& input, co
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Result::Quit;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Result::Resized;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.OnFocusChanged(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.OnFocusChanged(true);
+            return Result::None;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                input.OnFileDropped(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            return Result::None;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* name = GamepadButtonName(e.cbutton.button))
+                input.OnKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return Result::None;
+        case SDL_CONTROLLERAXISMOTION:
+            TranslateTrigger(e.caxis, input);
+            return Result::None;
+        case SDL_CONTROLLERDEVICEADDED:
+            _gamepads.Add(e.cdevice.which);
+            return Result::None;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            _gamepads.Remove(e.cdevice.which);
             return Result::None;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return Result::None;

@@ -4,6 +4,9 @@
 // key name, typed text.
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 #include "Engine/input/Input.h"
 
 namespace engine {
@@ -18,13 +21,39 @@ struct PointerSpace {
     Vector2 FromTouch(float x, float y) const;
 };
 
+// The SDL name of a game controller button as the input state's key name ("gamepad a", the
+// d-pad as "up", "down", "left", "right"); null for buttons the game does not use.
+const char* GamepadButtonName(int button);
+
+// Game controllers open while plugged in: opened when SDL reports one added, closed when removed.
+class Gamepads {
+public:
+    Gamepads() = default;
+    ~Gamepads();
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
+    void Add(int deviceIndex);
+    void Remove(int instanceId);
+    size_t count() const { return _open.size(); }
+
+private:
+    std::vector<std::pair<SDL_JoystickID, SDL_GameController*>> _open;
+};
+
 class SdlEvents {
 public:
     enum class Result { None, Quit, Resized };
 
     Result Translate(const SDL_Event& e, InputState& input, const PointerSpace& space);
 
+    size_t gamepadCount() const { return _gamepads.count(); }
+
 private:
+    // Triggers are axes; each becomes a key with a little hysteresis.
+    void TranslateTrigger(const SDL_ControllerAxisEvent& e, InputState& input);
+
+    Gamepads _gamepads;
+    bool _leftTrigger = false, _rightTrigger = false;
     bool _fingerDown = false;
     SDL_FingerID _finger = 0;
 };

@@ -23,8 +23,9 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    // Opens a resizable window of width × height points (portrait 540 × 960 by default).
-    bool Open(const std::string& title, int width = 540, int height = 960);
+    // Opens a resizable window of width × height points; by default portrait 9:16 within 90 % of
+    // the display's usable height, centred.
+    bool Open(const std::string& title, int width = 0, int height = 0);
     void Close();
     bool isOpen() const { return _window.isOpen() && _renderer.isCreated(); }
 

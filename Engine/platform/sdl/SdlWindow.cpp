@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Engine/core/Log.h"
+#include "Engine/platform/sdl/WindowFit.h"
 
 namespace engine {
 
@@ -20,8 +21,20 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         return false;
     }
     _videoStarted = true;
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Game controllers are optional: without the subsystem the game plays on keys and pointer.
+    _padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 540, 960};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 600, 1066};
+        const WindowRect fit = FitPortraitWindow({usable.x, usable.y, usable.w, usable.h});
+        x = fit.x;
+        y = fit.y;
+        width = fit.width;
+        height = fit.height;
+    }
+    _window =
+        SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         Debug::LogWarning(std::string("Cannot open the window: ") + SDL_GetError());
         Close();
@@ -36,6 +49,10 @@ void SdlWindow::Close() {
         SDL_StopTextInput();
         SDL_DestroyWindow(_window);
         _window = nullptr;
+    }
+    if (_padsStarted) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        _padsStarted = false;
     }
     if (_videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -14,7 +14,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Starts SDL video and opens the window (size in window points); false when either fails.
+    // Starts SDL video and opens the window (size in window points; 0 × 0 fits it to the display);
+    // false when either fails.
     bool Open(const std::string& title, int width, int height);
     void Close();
 
@@ -30,6 +31,7 @@ public:
 private:
     SDL_Window* _window = nullptr;
     bool _videoStarted = false;
+    bool _padsStarted = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,225 @@
+#include "Library/PlaySession.h"
+
+#include <filesystem>
+
+#include "Engine/analysis/BeatAnalysis.h"
+#include "Engine/assets/TextAsset.h"
+#include "Engine/audio/AudioClip.h"
+#include "Engine/audio/AudioSource.h"
+#include "Engine/core/ReadStream.h"
+#include "Engine/core/World.h"
+#include "Engine/input/Input.h"
+#include "Engine/persist/Application.h"
+#include "Engine/persist/Json.h"
+#include "Engine/persist/PersistentFiles.h"
+#include "Game/AdvancedMusicManager.h"
+#include "Library/BestScores.h"
+#include "Library/SettingsStore.h"
+#include "Library/SongKey.h"
+#include "Library/SongLibrary.h"
+#include "Path/LineGenerator.h"
+#include "ProjectBase/UI/UIManager.h"
+#include "Timing/TimingSettings.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The same cache the command line's song analysis uses: one file per song content.
+fs::path CacheFile(const std::string& key) {
+    return fs::path(engine::Application::persistentDataPath()) / "analysis" / (key + ".json");
+}
+
+// Panels of a run that live on the UI root and would outlast the scene.
+constexpr const char* kRunPanels[] = {"StopPanel", "FailPanel", "ResultsPanel", "SettingsPanel",
+                                      "SongSelectPanel"};
+
+}  // namespace
+
+PlaySession::~PlaySession() {
+    if (_worker.joinable()) {
+        _worker.request_stop();
+        _worker.join();
+    }
+}
+
+std::string PlaySession::Mode() {
+    return std::string(JudgeModeName(LoadJudgeMode()));
+}
+
+bool PlaySession::Choose(size_t index) {
+    engine::World* world = engine::World::Current();
+    if (!world) return false;
+    SongLibrary& library = world->Get<SongLibrary>();
+    if (!library.Recheck(index)) {
+        const SongEntry* e = library.At(index);
+        _error = e ? e->reason : "no such song";
+        return false;
+    }
+    const SongEntry& entry = *library.At(index);
+    if (_worker.joinable()) {
+        _worker.request_stop();
+        _worker.join();
+    }
+    _song = entry;
+    _error.clear();
+    _analysisText.reset();
+    _clip.reset();
+    _preparing = false;
+    if (entry.builtIn) return true;
+    if (_song.key.empty()) _song.key = SongCacheKey(_song.path).value_or("");
+    if (_song.key.empty()) {
+        _error = "the file cannot be read";
+        return false;
+    }
+    // The clip is decoded here, on the main thread, where its errors can be logged.
+    auto stream = engine::OpenFileStream(_song.path);
+    _clip = stream ? engine::LoadAudioClip(std::move(stream), fs::path(_song.path).stem().string()) : nullptr;
+    if (!_clip || _clip->length() <= 0) {
+        _clip.reset();
+        _error = "the file cannot be decoded";
+        return false;
+    }
+    std::string cached;
+    if (auto text = engine::PersistentFiles::ReadAllText(CacheFile(_song.key))) {
+        _analysisText = std::move(*text);
+        return true;
+    }
+    engine::Debug::Log("Song analysis: analysing " + _song.path);
+    _preparing = true;
+    _progress = 0;
+    _workerDone = false;
+    _worker = std::jthread([this, path = _song.path](std::stop_token stop) {
+        auto outcome = engine::analysis::AnalyzeFile(path, [this, &stop](double f) {
+            (void)stop;
+            _progress = static_cast<float>(f);
+        });
+        if (outcome.Ok())
+            _workerText = engine::analysis::ToJson(*outcome.result);
+        else
+            _workerError = outcome.error;
+        _workerDone = true;
+    });
+    return true;
+}
+
+void PlaySession::UseCommandLineSong(const std::string& path) {
+    _song = SongEntry{};
+    _song.path = path;
+    _song.title = fs::path(path).stem().string();
+    _song.key = SongCacheKey(path).value_or(path);
+    _song.state = SongState::Ready;
+}
+
+void PlaySession::FinishPreparing(engine::World& world) {
+    _worker.join();
+    _preparing = false;
+    if (!_workerError.empty()) {
+        _error = "cannot analyse the song: " + _workerError;
+        engine::Debug::LogError("Song analysis: " + _error);
+        _workerError.clear();
+        return;
+    }
+    _analysisText = std::move(_workerText);
+    _workerText.clear();
+    std::string error;
+    if (!engine::PersistentFiles::WriteAllText(CacheFile(_song.key), *_analysisText, &error))
+        engine::Debug::LogWarning("Song analysis: cannot cache it: " + error);
+    auto& library = world.Get<SongLibrary>();
+    if (int i = library.IndexOf(_song.path); i >= 0) {
+        if (auto r = engine::FromJson<MusicAnalysisResult>(*_analysisText))
+            library.SetTempo(static_cast<size_t>(i), r->tempo);
+    }
+    engine::Debug::Log("Song analysis: done for " + _song.path);
+}
+
+void PlaySession::LeaveRun() {
+    for (const char* panel : kRunPanels)
+        UIManager::Instance().HidePanel(panel);
+}
+
+void PlaySession::Retry() {
+    LeaveRun();
+    SceneManager::LoadScene("Game");
+}
+
+void PlaySession::Apply(AdvancedMusicManager& clock) {
+    if (_song.builtIn || !_analysisText || !_clip) return;
+    auto asset = std::make_shared<engine::TextAsset>();
+    asset->name = "analysis";
+    asset->text = *_analysisText;
+    clock.analysisJsonFile = asset;
+    engine::AudioSource* source = clock.audioSource.Get();
+    if (!source) source = clock.GetComponent<engine::AudioSource>();
+    if (source) source->clip = _clip;
+}
+
+void PlaySession::OnEndFrame(engine::World& world) {
+    if (_preparing && _workerDone) FinishPreparing(world);
+    if (_applied || world.activeScene().name != "Game") return;
+    auto* clock = world.FindObjectOfType<AdvancedMusicManager>(true);
+    if (!clock) return;
+    // A new run: the game scene has just loaded and its first frame is still to come.
+    _applied = engine::Handle<AdvancedMusicManager>(clock);
+    _runOver = false;
+    Apply(*clock);
+    engine::AudioSource* source = clock->audioSource.Get();
+    if (!source) source = clock->GetComponent<engine::AudioSource>();
+    _songBaseVolume = source ? source->volume() : 1.0f;
+}
+
+void PlaySession::OnLateUpdate(engine::World& world) {
+    if (!_applied || world.activeScene().name != "Game") return;
+    AdvancedMusicManager* clock = _applied.Get();
+    // The music volume of the settings, over the song source's own volume.
+    engine::AudioSource* song = clock->audioSource.Get();
+    if (!song) song = clock->GetComponent<engine::AudioSource>();
+    if (engine::AudioSource* source = song) {
+        const float want = _songBaseVolume * world.Get<SettingsStore>().current().musicVolume;
+        if (source->volume() != want) source->SetVolume(want);
+    }
+    // R restarts the run from the game, the pause, fail and win panels and the results alike.
+    const auto& input = world.Get<engine::InputState>();
+    if ((input.GetKeyDown("r") || input.GetKeyDown("gamepad x")) && !world.sceneLoadPending()) {
+        Retry();
+        return;
+    }
+    if (_runOver) return;
+    LineGenerator* line = LineGenerator::Instance();
+    if (!line || !clock->analysisResult) return;
+    if (line->failCount >= line->failMax) {
+        Record(false);
+        return;
+    }
+    // The clock's own win test: the song has stopped with every beat passed.
+    const auto beats = static_cast<int32_t>(clock->analysisResult->beats.size());
+    if (clock->audioSource && !clock->audioSource->isPlaying() && clock->currentBeatIndex > beats - 1 &&
+        beats > 0)
+        Record(true);
+}
+
+void PlaySession::Record(bool won) {
+    _runOver = true;
+    LineGenerator* line = LineGenerator::Instance();
+    RunResult r;
+    r.songKey = _song.key;
+    r.songTitle = _song.title;
+    r.difficulty = _difficulty;
+    r.mode = Mode();
+    r.won = won;
+    r.score = line ? line->playerScore : 0;
+    r.misses = line ? line->failCount : 0;
+    // Every point is one struck obstacle, cleared gap or dash in time.
+    r.hits = r.score;
+    auto& best = engine::World::Current()->Get<BestScores>();
+    const ScoreRecord* before = best.Best(r.songKey, r.difficulty, r.mode);
+    _previousBest = before ? std::optional<int32_t>(before->score) : std::nullopt;
+    _lastNewBest = best.Submit(r);
+    _lastRun = r;
+    engine::Debug::Log("Run over: " + std::string(won ? "won" : "failed") + ", score " +
+                       std::to_string(r.score) + (_lastNewBest ? " (new best)" : ""));
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#pragma once
+// The song being played and what its runs leave behind. It keeps the chosen song, difficulty
+// and the song's analysis and decoded clip, hands them to the music clock whenever the game
+// scene loads (so a retry reuses them: nothing is analysed or decoded twice), watches each run
+// to its end, and files the result with the best scores.
+//
+//     auto& session = world.Get<PlaySession>();
+//     session.Choose(index);          // from the song list; analyses on a worker when needed
+//     ... session.ready() ...         // then load "Game"
+//     session.Retry();                // the same song and difficulty again, at once
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "Engine/core/Handle.h"
+#include "Engine/core/Service.h"
+#include "Library/RunResult.h"
+#include "Library/SongEntry.h"
+
+namespace engine {
+class AudioClip;
+}
+
+namespace game {
+
+class AdvancedMusicManager;
+
+class PlaySession : public engine::Service {
+public:
+    ~PlaySession() override;
+
+    // Chooses entry `index` of the song list: the built-in song at once, a file from its cached
+    // analysis or after analysing it on a worker. False (with the reason in error()) when the
+    // entry cannot be played.
+    bool Choose(size_t index);
+    // A song file given on the command line: its key is used for the best scores; the song
+    // itself reaches the game by the command line's own way.
+    void UseCommandLineSong(const std::string& path);
+    void SetDifficulty(std::string difficulty) { _difficulty = std::move(difficulty); }
+    const std::string& difficulty() const { return _difficulty; }
+
+    // True while a chosen song is being analysed; progress in 0..1.
+    bool preparing() const { return _preparing; }
+    float progress() const { return _progress.load(); }
+    // True when the chosen song can be played (the built-in one always can).
+    bool ready() const { return !_preparing && _error.empty(); }
+    const std::string& error() const { return _error; }
+    const SongEntry& song() const { return _song; }
+
+    // Restarts the run: closes the run's panels and loads the game scene again, without the
+    // title's cover animation.
+    void Retry();
+    // Closes the run's panels (pause, fail, results, settings, song list) before a scene change.
+    void LeaveRun();
+    // Set by a way back from the game to the song list: the list opens once the title loads.
+    bool openSongsOnTitle = false;
+
+    // The last finished run; empty until a run has ended in this process.
+    const std::optional<RunResult>& lastRun() const { return _lastRun; }
+    bool lastRunWasNewBest() const { return _lastNewBest; }
+    // The best score before the last run, for "new best" comparisons on the results screen.
+    std::optional<int32_t> previousBest() const { return _previousBest; }
+
+    void OnLateUpdate(engine::World& world) override;
+    void OnEndFrame(engine::World& world) override;
+
+    // The judgement mode the run is filed under.
+    static std::string Mode();
+
+private:
+    void FinishPreparing(engine::World& world);
+    void Apply(AdvancedMusicManager& clock);
+    void Record(bool won);
+
+    SongEntry _song = [] {
+        SongEntry e;
+        e.title = "Tamsine";
+        e.key = kBuiltInSongKey;
+        e.builtIn = true;
+        e.state = SongState::Ready;
+        return e;
+    }();
+    std::string _difficulty = "Normal";
+    std::optional<std::string> _analysisText;
+    std::shared_ptr<engine::AudioClip> _clip;
+    std::string _error;
+
+    std::jthread _worker;
+    std::atomic<bool> _workerDone{false};
+    std::atomic<float> _progress{0};
+    bool _preparing = false;
+    std::string _workerText, _workerError;  // written by the worker before _workerDone
+
+    engine::Handle<AdvancedMusicManager> _applied;  // the clock of the current run
+    float _songBaseVolume = 1;
+    bool _runOver = false;
+    std::optional<RunResult> _lastRun;
+    bool _lastNewBest = false;
+    std::optional<int32_t> _previousBest;
+};
+
+}  // namespace game

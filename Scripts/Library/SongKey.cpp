@@ -1,0 +1,11 @@
+#include "Library/SongKey.h"
+
+#include "Engine/analysis/ContentHash.h"
+
+namespace game {
+
+std::optional<std::string> SongCacheKey(const std::filesystem::path& path) {
+    return engine::analysis::ContentHash(path);
+}
+
+}  // namespace game

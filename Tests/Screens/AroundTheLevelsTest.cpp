@@ -1,0 +1,178 @@
+// The screens around the levels, headless as a player takes them: the title's song list into a
+// run, the run's end with its results, the quick retry, the settings screen, and a long list.
+#include <gtest/gtest.h>
+
+#include "Engine/ui/UIService.h"
+#include "Library/BestScores.h"
+#include "Library/PlaySession.h"
+#include "Library/RegisterLibrary.h"
+#include "Library/SettingsStore.h"
+#include "Library/SongLibrary.h"
+#include "Path/LineGenerator.h"
+#include "ProjectBase/UI/UIManager.h"
+#include "Tests/ProjectBase/PersistentFolder.h"
+#include "Timing/TimingSettings.h"
+#include "Tests/Screens/ScreenWorld.h"
+#include "UI/FailPanel.h"
+#include "UI/ResultsPanel.h"
+#include "UI/SettingsPanel.h"
+#include "UI/SongSelectPanel.h"
+
+namespace game::test {
+namespace {
+
+struct Around : ::testing::Test {
+    void SetUp() override {
+        AddLibraryServices(w.world(), std::nullopt);
+        ASSERT_TRUE(w->LoadSceneNow("Tamsine"));
+        w.Step();
+    }
+    template <class T>
+    T* Panel(const std::string& name) const {
+        return UIManager::Instance().GetPanel<T>(name);
+    }
+    PlaySession& session() { return w->Get<PlaySession>(); }
+    std::string TextOf(const std::string& name) {
+        GameObject* go = GameObject::Find(name);
+        auto* t = go ? go->GetComponent<Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+
+    testing_support::PersistentFolder data;  // before the world: its store opens here
+    ScreenWorld s{true};
+    engine::test::TestWorld& w = s.w;
+};
+
+TEST_F(Around, SongListToARunToItsResultsAndAQuickRetry) {
+    s.PressKey("s");  // the title's song list
+    w.Step();
+    SongSelectPanel* list = Panel<SongSelectPanel>("SongSelectPanel");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selected(), 0);  // the built-in song, chosen last
+    GameObject* firstRow = nullptr;
+    w->ForEachObject(false, [&](GameObject* go) {
+        if (!firstRow && go->name.rfind("SongRow", 0) == 0) firstRow = go;
+    });
+    ASSERT_NE(firstRow, nullptr) << list->visibleRows() << " " << (w.Errors().empty() ? "" : w.Errors()[0]);
+    Transform* title = firstRow->transform()->Find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->gameObject()->GetComponent<Text>()->text.find("Tamsine"), std::string::npos);
+    s.PressKey("right");  // Normal -> Hard
+    EXPECT_EQ(session().difficulty(), "Hard");
+    s.PressKey("return");
+    w.Step();
+    ASSERT_EQ(w->activeScene().name, "Game");
+    EXPECT_EQ(Panel<SongSelectPanel>("SongSelectPanel"), nullptr);  // closed on the way
+    EXPECT_EQ(w.CountLog("Song analysis"), 0);
+
+    // No presses: the tenth miss fails the run, which is filed at once.
+    for (int i = 0; i < 40 * 60 && !Panel<FailPanel>("FailPanel"); ++i)
+        w.Step();
+    ASSERT_NE(Panel<FailPanel>("FailPanel"), nullptr);
+    w.Step();
+    ASSERT_TRUE(session().lastRun().has_value());
+    EXPECT_FALSE(session().lastRun()->won);
+    EXPECT_EQ(session().lastRun()->misses, 10);
+    EXPECT_EQ(session().lastRun()->difficulty, "Hard");
+    EXPECT_TRUE(session().lastRunWasNewBest());
+    const ScoreRecord* best = w->Get<BestScores>().Best(kBuiltInSongKey, "Hard", "classic");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->plays, 1);
+    EXPECT_EQ(best->rank, "F");
+
+    s.TapNamed("ResultsBtn");
+    ASSERT_NE(Panel<ResultsPanel>("ResultsPanel"), nullptr);
+    w.Step();
+    EXPECT_NE(TextOf("HeadingText").find("失败"), std::string::npos) << TextOf("HeadingText");
+    EXPECT_NE(TextOf("FiguresText").find("失误  10"), std::string::npos) << TextOf("FiguresText");
+    EXPECT_NE(TextOf("BestText").find("新纪录"), std::string::npos) << TextOf("BestText");
+
+    // R: the same song and difficulty again, in the next frame, with no cover to grow.
+    LineGenerator* before = LineGenerator::Instance();
+    s.PressKey("r");
+    w.Step();
+    EXPECT_EQ(w->activeScene().name, "Game");
+    EXPECT_EQ(Panel<ResultsPanel>("ResultsPanel"), nullptr);
+    EXPECT_EQ(Panel<FailPanel>("FailPanel"), nullptr);
+    ASSERT_NE(LineGenerator::Instance(), nullptr);
+    EXPECT_NE(LineGenerator::Instance(), before);
+    EXPECT_EQ(LineGenerator::Instance()->failCount, 0);
+    EXPECT_EQ(session().difficulty(), "Hard");
+    EXPECT_EQ(w.CountLog("[LineGenerator] 路径生成完成"), 2);
+    // The second failed run counts as a play; its equal score is no new best.
+    for (int i = 0; i < 40 * 60 && !Panel<FailPanel>("FailPanel"); ++i)
+        w.Step();
+    w.Step();
+    EXPECT_FALSE(session().lastRunWasNewBest());
+    EXPECT_EQ(w->Get<BestScores>().Best(kBuiltInSongKey, "Hard", "classic")->plays, 2);
+}
+
+TEST_F(Around, TheTitlesButtonStillPlaysThroughTheCover) {
+    s.TapNamed("TitleBtn");
+    w.StepSeconds(0.5);
+    EXPECT_EQ(w->activeScene().name, "Tamsine");  // the cover is still growing
+    w.StepSeconds(0.7);
+    EXPECT_EQ(w->activeScene().name, "Game");
+}
+
+TEST_F(Around, SettingsChangeAtOnceAndAreKept) {
+    s.TapNamed("SettingsBtn");
+    SettingsPanel* panel = Panel<SettingsPanel>("SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    w.Step();
+    panel->Step(SettingsPanel::Item::Language, 1);
+    EXPECT_EQ(w->Get<SettingsStore>().current().language, "en");
+    EXPECT_EQ(TextOf("HeadingText"), "Settings");
+    panel->Step(SettingsPanel::Item::Music, -1);
+    EXPECT_FLOAT_EQ(w->Get<SettingsStore>().current().musicVolume, 0.9f);
+    // The judge's own settings go through its preference keys.
+    panel->Step(SettingsPanel::Item::Offset, 1);
+    panel->Step(SettingsPanel::Item::Offset, 1);
+    EXPECT_EQ(LoadAudioOffsetMs(), 10);
+    panel->Step(SettingsPanel::Item::Judge, 1);
+    EXPECT_EQ(LoadJudgeMode(), JudgeMode::Precise);
+    EXPECT_EQ(PlaySession::Mode(), "precise");
+    // A key binding waits for the next key; one taken by another action is refused.
+    panel->Step(SettingsPanel::Item::Dash, 1);
+    EXPECT_TRUE(panel->capturing());
+    s.PressKey("space");
+    EXPECT_FALSE(panel->capturing());
+    EXPECT_EQ(w->Get<SettingsStore>().current().dashKey, "k");
+    EXPECT_NE(TextOf("MessageText").find("already bound"), std::string::npos) << TextOf("MessageText");
+    panel->Step(SettingsPanel::Item::Dash, 1);
+    s.PressKey("l");
+    EXPECT_EQ(w->Get<SettingsStore>().current().dashKey, "l");
+    s.PressKey("escape");
+    EXPECT_EQ(Panel<SettingsPanel>("SettingsPanel"), nullptr);
+}
+
+TEST_F(Around, AThousandSongsMakeOnlyTheRowsInView) {
+    auto& library = w->Get<SongLibrary>();
+    for (int i = 0; i < 1000; ++i)
+        library.AddFile(data / ("song" + std::to_string(i) + ".ogg"));
+    s.PressKey("s");
+    w.Step();
+    SongSelectPanel* list = Panel<SongSelectPanel>("SongSelectPanel");
+    ASSERT_NE(list, nullptr);
+    int rows = 0;
+    w->ForEachObject(true, [&](GameObject* go) { rows += go->name.rfind("SongRow", 0) == 0; });
+    EXPECT_EQ(rows, list->visibleRows());
+    EXPECT_GT(rows, 5);
+    EXPECT_LT(rows, 20);
+    s.PressKey("down");
+    EXPECT_EQ(list->selected(), 1);
+    s.PressKey("pagedown");
+    EXPECT_GT(list->selected(), 5);
+    list->Select(1000);  // the last entry comes into view
+    w.Step();
+    EXPECT_GT(list->scroll(), 990);
+    EXPECT_EQ(list->selected(), 1000);
+    // A greyed entry cannot be played: the list stays, with the reason.
+    s.PressKey("return");
+    w.Step();
+    EXPECT_EQ(w->activeScene().name, "Tamsine");
+    EXPECT_NE(TextOf("StatusText").find("the file is gone"), std::string::npos) << TextOf("StatusText");
+}
+
+}  // namespace
+}  // namespace game::test
