@@ -142,6 +142,7 @@ int RunAnalyzeCommand(int argc, char** argv, std::ostream& out, std::ostream& er
         return kUsageOrInputError;
     }
     err << notes;
+    if (!outcome.warning.empty()) err << "tamsine analyze: warning: " << outcome.warning << "\n";
     const std::string json = engine::analysis::ToJson(*outcome.result);
     if (!options.output) {
         out << json;

@@ -60,6 +60,11 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
     stream._channels = info.channels;
     stream._announcedFrames = info.frames;
     stream._speed = std::make_shared<DecodeSpeedGuard>(info.samplerate);
+    // libsndfile notes a chunk length it had to correct as "... (should be N)" in its log.
+    std::string log(4096, '\0');
+    sf_command(raw, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
+    stream._shorterThanHeader = log.find("data : ") != std::string::npos &&
+                                log.find("(should be", log.find("data : ")) != std::string::npos;
     return stream;
 }
 

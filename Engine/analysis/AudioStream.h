@@ -24,6 +24,9 @@ public:
     int Channels() const { return _channels; }
     // Frame count the header announces; may be 0 or approximate for compressed formats.
     std::int64_t AnnouncedFrames() const { return _announcedFrames; }
+    // The header gives a longer data chunk than the file holds (a WAV or AIFF cut short); the
+    // decoder then reads what is there and ends without an error.
+    bool ShorterThanItsHeader() const { return _shorterThanHeader; }
 
     // Decodes up to maxFrames frames mixed down to mono into out (resized to the count read).
     // Returns false on a decoding error (error set); an empty out with true means the end.
@@ -38,6 +41,7 @@ private:
     int _channels = 0;
     std::int64_t _announcedFrames = 0;
     std::int64_t _decodedFrames = 0;
+    bool _shorterThanHeader = false;
     std::vector<float> _interleaved;
     std::shared_ptr<DecodeSpeedGuard> _speed;  // shared: the stream is moved around in an optional
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Engine/analysis/BeatTracker.h"
+#include "Engine/analysis/MusicStructure.h"
 #include "Engine/analysis/OnsetStrength.h"
 #include "Engine/analysis/TempoPath.h"
 
@@ -17,6 +19,21 @@ constexpr float kSilentLevel = 3.2e-4f;
 // no more than 50 dB below the loudest one.
 constexpr float kStrongOnset = 2.0f;
 constexpr float kAudibleLevel = 3.2e-3f;
+// Below this periodicity at the beat there is no pulse to play to (noise, a drone, free time);
+// music, even without drums, stays well above it.
+constexpr double kLeastPulseClarity = 0.1;
+// A held tone or a drone rises by next to nothing from frame to frame: the flux stays below 0.1
+// in 99 frames of 100 there, while songs (and even sparse click tracks) reach far above 1 in their
+// busiest hundredth; the local normalisation of the onset strength would otherwise blow that
+// numerical dust up into beats.
+constexpr float kLeastFlux = 1.0f;
+
+float Percentile99(std::vector<float> x) {
+    if (x.empty()) return 0.0f;
+    const auto k = static_cast<std::ptrdiff_t>(x.size() * 99 / 100);
+    std::nth_element(x.begin(), x.begin() + k, x.end());
+    return x[static_cast<std::size_t>(k)];
+}
 
 double MedianInterval(const std::vector<Beat>& beats) {
     std::vector<double> gaps;
@@ -42,6 +59,10 @@ AnalysisOutcome BeatAnalyzer::Finish() {
         return outcome;
     }
 
+    if (Percentile99(_envelope.Flux()) < kLeastFlux) {
+        outcome.error = "no steady beat found (no note onsets)";
+        return outcome;
+    }
     const std::vector<float> strength = OnsetStrength(_envelope.Flux(), _envelope.HighFlux());
     const TempoPathResult tempo = EstimateTempoPath(strength, OnsetEnvelope::kFrameRate);
     const std::vector<double> frames = TrackBeats(strength, tempo.periodFrames);
@@ -75,7 +96,26 @@ AnalysisOutcome BeatAnalyzer::Finish() {
         outcome.error = "no two beats found: the audio is too short or has no clear onsets";
         return outcome;
     }
+    if (tempo.pulseClarity < kLeastPulseClarity) {
+        char clarity[16];
+        std::snprintf(clarity, sizeof clarity, "%.2f", tempo.pulseClarity);
+        outcome.error = std::string("no steady beat found (pulse clarity ") + clarity + ")";
+        return outcome;
+    }
     result.tempo = 60.0 / MedianInterval(result.beats);
+    result.pulseClarity = tempo.pulseClarity;
+    const SongEnvelopes envelopes{strength,
+                                  _envelope.Flux(),
+                                  _envelope.HighFlux(),
+                                  level,
+                                  _envelope.Spectra(),
+                                  _envelope.SpectrumGroups(),
+                                  OnsetEnvelope::kSpectrumFrames,
+                                  OnsetEnvelope::kFrameRate,
+                                  kLatencySeconds};
+    MusicStructure structure = FindMusicStructure(result.beats, envelopes);
+    result.shape = std::move(structure.shape);
+    result.sections = std::move(structure.sections);
     outcome.result = std::move(result);
     return outcome;
 }

@@ -25,6 +25,8 @@ constexpr float kCompression = 150.0f;
 constexpr float kQuietestReference = 1e-4f;
 // Compare with the frame two hops back: successive windows overlap too much for a crisp rise.
 constexpr int kLag = 2;
+// Three sixth-octave bands make one half-octave group of the coarse spectra.
+constexpr int kBandsPerGroup = 3;
 
 // Natural log to about 1e-4, several times cheaper than log1pf; the flux only needs differences.
 float FastLog(float x) {
@@ -98,6 +100,8 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate)
             break;
         }
     }
+    _groupCount = (_bandCount + kBandsPerGroup - 1) / kBandsPerGroup;
+    _spectrumSum.assign(static_cast<std::size_t>(_groupCount), 0.0f);
     _frame.assign(static_cast<std::size_t>(_fft.Size()), 0.0f);  // zeros past the window stay
     _spectrum.resize(static_cast<std::size_t>(bins));
     _magnitude.resize(static_cast<std::size_t>(bins));
@@ -223,6 +227,17 @@ void OnsetEnvelope::ComputeFrame(const float* window) {
     }
     _flux.push_back(low + high);
     _highFlux.push_back(high);
+    for (int b = 0; b < _bandCount; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        _spectrumSum[i / kBandsPerGroup] += FastLog(1.0f + scale * _bands[i]);
+    }
+    if (++_spectrumFrames == kSpectrumFrames) {
+        for (float& v : _spectrumSum) {
+            _spectra.push_back(v / static_cast<float>(kSpectrumFrames * kBandsPerGroup));
+            v = 0.0f;
+        }
+        _spectrumFrames = 0;
+    }
     old.swap(_bands);
     ++_framesDone;
 }

@@ -27,6 +27,11 @@ public:
     const std::vector<float>& HighFlux() const { return _highFlux; }
     // Frame loudness (window RMS), used to find where the music starts and ends.
     const std::vector<float>& Level() const { return _level; }
+    // Coarse log spectra (half-octave groups of bands), one row of SpectrumGroups() values per
+    // kSpectrumFrames frames: what the bar and section finder compares harmony and timbre with.
+    static constexpr int kSpectrumFrames = 4;
+    const std::vector<float>& Spectra() const { return _spectra; }
+    int SpectrumGroups() const { return _groupCount; }
     // Loudest frame's RMS (1 for a full-scale square wave).
     float LoudestLevel() const { return _loudest; }
     // Length of the pushed audio in seconds.
@@ -63,6 +68,11 @@ private:
     std::vector<float> _bands;
     std::vector<std::vector<float>> _history;  // band magnitudes of the last kLag frames, a ring
     std::int64_t _framesDone = 0;
+
+    int _groupCount = 0;
+    std::vector<float> _spectrumSum;
+    int _spectrumFrames = 0;
+    std::vector<float> _spectra;
 
     std::vector<float> _flux;
     std::vector<float> _highFlux;

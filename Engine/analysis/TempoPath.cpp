@@ -24,6 +24,12 @@ constexpr double kDoublePeriodWeight = 0.5;
 // Cost per octave of tempo change between successive windows: slow drifts and real tempo changes
 // cost little, a jump to another metrical level for a few windows costs more than it gains.
 constexpr double kChangeCostPerOctave = 5.0;
+// A change of more than kDriftSteps grid steps between windows (about 4.5 %) also costs kJumpCost:
+// a 2:1 or 3:2 reading must hold for many seconds before the path takes it.
+constexpr int kDriftSteps = 3;
+constexpr double kJumpCost = 12.0;
+// How close (log ratio, ~5 %) a stretch's period must be to 2:1 or 3:2 of the main one to be folded.
+constexpr double kFoldTolerance = 0.05;
 // A metrical level is the beat only if its beats show subdivisions (halves or thirds) with at least
 // this share of the beat's own periodicity; a level without them is the fastest pulse, not the beat.
 constexpr double kMinSubdivisionShare = 0.25;
@@ -196,7 +202,9 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
             evidence[row + static_cast<std::size_t>(k)] *= static_cast<float>(weight);
     }
 
-    // Viterbi: the best-scoring tempo sequence with a cost per octave of change.
+    // Viterbi: the best-scoring tempo sequence with a cost per octave of change, and a flat cost
+    // on top for any step larger than a drift: the beat level changes where the music changes, not
+    // wherever a few windows favour twice or half the tempo.
     const double stepCost = kChangeCostPerOctave / kStepsPerOctave;
     std::vector<double> score(evidence.begin(), evidence.begin() + states);
     std::vector<double> next(bpm.size());
@@ -223,8 +231,18 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
         }
         for (int k = 0; k < states; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            next[i] += evidence[row + i];
-            from[row + i] = static_cast<std::uint16_t>(arg[i]);
+            // A jump pays the flat cost; a drift within kDriftSteps does not.
+            double best = next[i] - kJumpCost;
+            int bestArg = arg[i];
+            for (int q = std::max(0, k - kDriftSteps); q <= std::min(states - 1, k + kDriftSteps); ++q) {
+                const double v = score[static_cast<std::size_t>(q)] - stepCost * std::abs(q - k);
+                if (v > best) {
+                    best = v;
+                    bestArg = q;
+                }
+            }
+            next[i] = best + evidence[row + i];
+            from[row + i] = static_cast<std::uint16_t>(bestArg);
         }
         score.swap(next);
     }
@@ -266,7 +284,39 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
         windowPeriod[static_cast<std::size_t>(j)] = period[static_cast<std::size_t>(k)];
         tempos[static_cast<std::size_t>(j)] = bpm[static_cast<std::size_t>(k)];
     }
+    // One metrical level for the song: a stretch whose path stands at twice, half, 3:2 or 2:3 the
+    // song's main beat period is the same music read at another level (an intro in double time, a
+    // bridge heard in three against two) and is folded back onto the main level, keeping its drift.
+    // Real tempo changes by those exact ratios are rare; other ratios (120 to 90 bpm is 4:3,
+    // 100 to 130 bpm is 1.3) are kept as they are.
+    {
+        std::vector<double> active;
+        for (std::ptrdiff_t j = 0; j < windows; ++j) {
+            if (typicalActivity > 0.0 && activity[static_cast<std::size_t>(j)] >= 0.5 * typicalActivity)
+                active.push_back(windowPeriod[static_cast<std::size_t>(j)]);
+        }
+        const double main = active.empty() ? Median(windowPeriod) : Median(active);
+        for (std::ptrdiff_t j = 0; j < windows && main > 0.0; ++j) {
+            double& p = windowPeriod[static_cast<std::size_t>(j)];
+            for (double r : {2.0, 0.5, 1.5, 2.0 / 3.0}) {
+                if (std::fabs(std::log(p / main / r)) < kFoldTolerance) {
+                    p /= r;
+                    tempos[static_cast<std::size_t>(j)] = 60.0 * frameRate / p;
+                    break;
+                }
+            }
+        }
+    }
     result.medianBpm = Median(tempos);
+    // How clearly the chosen beat repeats where something is going on: its own periodicity, or
+    // that of its bar-length multiple, in the windows at least half as busy as a typical one.
+    std::vector<double> clarity;
+    for (std::ptrdiff_t j = 0; j < windows; ++j) {
+        if (typicalActivity <= 0.0 || activity[static_cast<std::size_t>(j)] < 0.5 * typicalActivity) continue;
+        const int k = std::clamp(path[static_cast<std::size_t>(j)] + shift, 0, states - 1);
+        clarity.push_back(beatAcf[static_cast<std::size_t>(j * states + k)]);
+    }
+    result.pulseClarity = Median(clarity);
     result.periodFrames.resize(static_cast<std::size_t>(frames));
     for (std::ptrdiff_t i = 0; i < frames; ++i) {
         const std::ptrdiff_t j = std::min(i / hop, windows - 1);

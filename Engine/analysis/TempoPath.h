@@ -13,6 +13,9 @@ struct TempoSettings {
 struct TempoPathResult {
     std::vector<double> periodFrames;  // beat period at each envelope frame
     double medianBpm = 0.0;
+    // Median periodicity (normalised autocorrelation, 0..1) of the onset strength at the beat period
+    // over the song's busy windows: near 0 for noise or a pulse-free texture.
+    double pulseClarity = 0.0;
 };
 
 // strength: onset strength at frameRate frames per second.

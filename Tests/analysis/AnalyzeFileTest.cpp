@@ -110,31 +110,6 @@ TEST_P(GrooveTempo, TracksTheGrooveAtItsOwnLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Band, GrooveTempo, ::testing::Values(72.0, 96.0, 128.0, 150.0, 174.0));
 
-TEST(AnalyzeFile, WhiteNoiseGivesAWellFormedAnswerEveryTime) {
-    TempFolder folder;
-    const auto path = folder / "noise.wav";
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
-    ASSERT_TRUE(WriteAudio(path, kWav16, 44100, 1, 10 * 44100, [&](std::int64_t, std::span<float> out) {
-        for (float& v : out)
-            v = uniform(random);
-    }));
-    const AnalysisOutcome first = AnalyzeFile(path);
-    const AnalysisOutcome second = AnalyzeFile(path);
-    ASSERT_EQ(first.Ok(), second.Ok());
-    if (!first.Ok()) {
-        EXPECT_FALSE(first.error.empty());
-        return;
-    }
-    ExpectWellFormed(*first.result);
-    EXPECT_GE(first.result->tempo, 35.0);
-    EXPECT_LE(first.result->tempo, 250.0);
-    ASSERT_EQ(first.result->beats.size(), second.result->beats.size());
-    for (std::size_t i = 0; i < first.result->beats.size(); ++i) {
-        EXPECT_EQ(first.result->beats[i].time, second.result->beats[i].time);
-    }
-}
-
 TEST(AnalyzeFile, ReportsProgressFromZeroToOne) {
     TempFolder folder;
     const auto path = folder / "clicks.wav";

@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Checks what the analyser finds beyond beat times, and the levels made from it.
+
+Usage:
+  Tools/score-structure.py downbeats TAMSINE BEATSET_SONGS_DIR
+      Downbeat F-measure (+-70 ms, beats before 5 s ignored) against the bar starts of each song's
+      MIDI file, and the flip share (below). Every song of the set is in 4/4 and opens with one
+      beat of silence (its first notes, crash and bass, sound at tick 480): its bars are counted
+      from the beat of the first note, every fourth beat of its .beats list (beat k at tick
+      480 * (k + 1)) from there.
+  Tools/score-structure.py flips TAMSINE AUDIO...
+      Per track: the share of the analysed time whose local beat interval (median of 9) stands in a
+      2:1, 3:2 or 4:3 ratio (either way, within 6 %) to the track's median interval. The summary
+      counts the tracks where that share is 10 % or more.
+  Tools/score-structure.py charts TAMSINE AUDIO...
+      Per track and difficulty: the `tamsine chart` line, plus a headless autoplay run of the chart.
+
+TAMSINE is the built executable. Analyses are written to a scratch folder and kept there so that a
+second mode over the same files does not analyse them again.
+"""
+import json, os, re, subprocess, sys, tempfile
+
+import numpy as np
+import mir_eval
+
+SCRATCH = os.path.join(tempfile.gettempdir(), "tamsine-structure")
+RATIOS = [2.0, 0.5, 1.5, 2.0 / 3.0, 4.0 / 3.0, 0.75]
+
+
+def analyse(tamsine, audio):
+    os.makedirs(SCRATCH, exist_ok=True)
+    key = re.sub(r"[^A-Za-z0-9_.-]", "_", os.path.abspath(audio))
+    out = os.path.join(SCRATCH, key + ".json")
+    if not os.path.exists(out) or os.path.getmtime(out) < os.path.getmtime(tamsine):
+        p = subprocess.run([tamsine, "analyze", audio, "-o", out], capture_output=True, text=True)
+        if p.returncode != 0:
+            return None, p.stderr.strip()
+    return json.load(open(out, encoding="utf-8")), ""
+
+
+def flip_share(doc):
+    t = np.array([b["time"] for b in doc["beats"]])
+    if len(t) < 12:
+        return 0.0
+    ibi = np.diff(t)
+    ref = np.median(ibi)
+    local = np.array([np.median(ibi[max(0, i - 4):i + 5]) for i in range(len(ibi))])
+    ratio = local / ref
+    flipped = np.zeros(len(ibi), bool)
+    for r in RATIOS:
+        flipped |= np.abs(np.log(ratio / r)) < 0.06
+    return float(np.sum(ibi[flipped]) / np.sum(ibi))
+
+
+def first_note_beat(midi_path):
+    """Index in the .beats list (beat k at tick tpb * (k + 1)) of the beat of the first note."""
+    import mido
+    m = mido.MidiFile(midi_path)
+    first = None
+    for track in m.tracks:
+        t = 0
+        for msg in track:
+            t += msg.time
+            if msg.type == "note_on" and msg.velocity > 0 and (first is None or t < first):
+                first = t
+    return max(0, int(round(first / m.ticks_per_beat)) - 1)
+
+
+def downbeats(tamsine, folder):
+    import glob
+    rows = []
+    for audio in sorted(glob.glob(os.path.join(folder, "*.flac"))):
+        name = os.path.splitext(os.path.basename(audio))[0]
+        ref_beats = np.loadtxt(os.path.splitext(audio)[0] + ".beats")
+        first = first_note_beat(os.path.splitext(audio)[0] + ".mid")
+        ref = np.array([b for k, b in enumerate(ref_beats) if k >= first and (k - first) % 4 == 0])
+        doc, err = analyse(tamsine, audio)
+        if doc is None:
+            print("%-18s FAILED %s" % (name, err))
+            rows.append((0.0, 1.0))
+            continue
+        times = [b["time"] for b in doc["beats"]]
+        bars = doc.get("bar_positions", [])
+        est = np.array([t for t, p in zip(times, bars) if p == 0])
+        est = est[est <= ref_beats[-1] + 0.07]
+        f = mir_eval.beat.f_measure(mir_eval.beat.trim_beats(ref), mir_eval.beat.trim_beats(est))
+        fl = flip_share(doc)
+        sections = doc.get("sections", [])
+        print("%-18s downbeat F=%.3f flip=%.3f sections=%d phrases=%d" %
+              (name, f, fl, len(sections), len(doc.get("phrase_starts", []))))
+        rows.append((f, fl))
+    print("downbeats: mean F=%.3f, songs with flip >= 10%%: %d of %d" %
+          (np.mean([r[0] for r in rows]), sum(r[1] >= 0.1 for r in rows), len(rows)))
+
+
+def flips(tamsine, files):
+    shares = []
+    for audio in files:
+        doc, err = analyse(tamsine, audio)
+        if doc is None:
+            print("%-28s REFUSED %s" % (os.path.basename(audio), err))
+            continue
+        s = flip_share(doc)
+        shares.append(s)
+        print("%-28s bpm=%6.1f flip=%.3f sections=%d" %
+              (os.path.basename(audio), doc["tempo"], s, len(doc.get("sections", []))))
+    n = sum(s >= 0.1 for s in shares)
+    print("flips: %d of %d tracks with a flip for >= 10%% of the song (%.0f %%)" %
+          (n, len(shares), 100.0 * n / max(1, len(shares))))
+
+
+def charts(tamsine, files):
+    figures = {}
+    for audio in files:
+        doc, err = analyse(tamsine, audio)
+        if doc is None:
+            print("%-28s REFUSED %s" % (os.path.basename(audio), err))
+            continue
+        key = re.sub(r"[^A-Za-z0-9_.-]", "_", os.path.abspath(audio))
+        analysis = os.path.join(SCRATCH, key + ".json")
+        for d in ("easy", "normal", "hard"):
+            out = os.path.join(SCRATCH, key + "." + d + ".chart.json")
+            p = subprocess.run([tamsine, "chart", audio, "--analysis", analysis, "-o", out, "--difficulty", d],
+                               capture_output=True, text=True)
+            line = p.stdout.strip().splitlines()[-1] if p.stdout.strip() else p.stderr.strip()
+            vals = dict(re.findall(r"(\w+)=([-\w.]+)", line))
+            run = subprocess.run([tamsine, "--headless", "--autoplay", "--song", audio, "--analysis", analysis,
+                                  "--difficulty", d, "--seconds", str(doc["audio_duration"] + 5)],
+                                 capture_output=True, text=True)
+            summary = [l for l in run.stdout.splitlines() if "outcome" in l or "summary" in l]
+            won = bool(re.search(r"outcome=win", run.stdout))
+            vals["won"] = won
+            figures.setdefault(d, []).append(vals)
+            print("%-28s %s autoplay=%s" % (os.path.basename(audio), line, "win" if won else
+                                            (summary[-1] if summary else "no summary")))
+    for d, rows in figures.items():
+        num = lambda k: [float(r[k].rstrip("s")) for r in rows if k in r]
+        print("%s: tracks=%d per_min %.1f..%.1f (mean %.1f) min_spacing>=%.2fs accent_ratio mean %.2f min %.2f "
+              "longest_empty_beats max %d spacing_violations %d autoplay_wins %d" %
+              (d, len(rows), min(num("per_min")), max(num("per_min")), np.mean(num("per_min")),
+               min(num("min_spacing")), np.mean(num("accent_ratio")), min(num("accent_ratio")),
+               max(num("longest_empty_beats")), sum(num("violations")), sum(r["won"] for r in rows)))
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__)
+        return 2
+    mode, tamsine, rest = argv[0], argv[1], argv[2:]
+    if mode == "downbeats":
+        downbeats(tamsine, rest[0])
+    elif mode == "flips":
+        flips(tamsine, rest)
+    elif mode == "charts":
+        charts(tamsine, rest)
+    else:
+        print(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
