@@ -1,6 +1,8 @@
 #include "Game/AnalysisParser.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "Engine/persist/JsonValue.h"
 
@@ -12,13 +14,58 @@ AnalysisParse Fail(std::string why) {
     return {std::nullopt, std::move(why)};
 }
 
+// "audio_duration": NaN (or Infinity) is what some analysers write for an unknown length. It is
+// not JSON, but the game never reads that key: the bare word is read as null instead of refusing
+// the whole file. Nothing else is rewritten.
+std::string MendDurationLiteral(std::string_view text) {
+    std::string out(text);
+    const std::string key = "\"audio_duration\"";
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + key.size())) {
+        std::size_t i = at + key.size();
+        while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i])))
+            ++i;
+        if (i >= out.size() || out[i] != ':') continue;
+        ++i;
+        while (i < out.size() && std::isspace(static_cast<unsigned char>(out[i])))
+            ++i;
+        for (std::string_view word : {"-Infinity", "Infinity", "-NaN", "NaN", "nan", "-nan", "inf", "-inf"}) {
+            if (out.compare(i, word.size(), word) == 0) {
+                out.replace(i, word.size(), "null");
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// Keys the game reads into the record but never uses ("is_beat", "audio_duration") do not make a
+// file unplayable: a value of the wrong type is dropped and the field keeps its default.
+void DropUnusableUnreadKeys(Json& root) {
+    auto duration = root.find("audio_duration");
+    if (duration != root.end() &&
+        (!duration->is_number() || !std::isfinite(static_cast<float>(duration->get<double>()))))
+        root.erase(duration);
+    auto beats = root.find("beats");
+    if (beats == root.end() || !beats->is_array()) return;
+    for (Json& b : *beats) {
+        if (!b.is_object()) continue;
+        auto flag = b.find("is_beat");
+        if (flag != b.end() && !flag->is_boolean()) b.erase(flag);
+    }
+}
+
 }  // namespace
 
 AnalysisParse ParseMusicAnalysis(std::string_view text) {
     Json root;
     std::string error;
-    if (!ParseJson(text, root, error)) return Fail("malformed JSON (" + error + ")");
+    if (!ParseJson(text, root, error)) {
+        std::string ignored;
+        if (!ParseJson(MendDurationLiteral(text), root, ignored))
+            return Fail("malformed JSON (" + error + ")");
+    }
     if (!root.is_object()) return Fail("the analysis is not a JSON object");
+    DropUnusableUnreadKeys(root);
 
     // The serializer leaves a missing key at its default; the beat list and each beat's time
     // are what the path is built from, so their absence is an error here.

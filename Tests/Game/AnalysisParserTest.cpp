@@ -28,6 +28,29 @@ TEST(AnalysisParser, ReadsFieldsAndKeepsFileOrder) {
     EXPECT_FALSE(r.beats[2].is_beat);
 }
 
+// Faults only in keys the game never uses leave the file playable, with those fields at their defaults.
+class AnalysisParserPlays : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AnalysisParserPlays, AFileWhoseOnlyFaultsAreInUnreadKeys) {
+    auto p = ParseMusicAnalysis(GetParam());
+    ASSERT_TRUE(p.result) << p.error;
+    EXPECT_EQ(p.result->tempo, 100.0f);
+    ASSERT_EQ(p.result->beats.size(), 2u);
+    EXPECT_EQ(p.result->beats[1].time, 1.5f);
+    EXPECT_EQ(p.result->audio_duration, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AnalysisParserPlays,
+    ::testing::Values(
+        R"({"tempo": 100, "beats": [{"time": 1, "is_beat": 3}, {"time": 1.5, "is_beat": "yes"}]})",
+        R"({"tempo": 100, "beats": [{"time": 1, "is_beat": null}, {"time": 1.5}], "audio_duration": null})",
+        R"({"tempo": 100, "beats": [{"time": 1}, {"time": 1.5}], "audio_duration": NaN})",
+        R"({"tempo": 100, "beats": [{"time": 1}, {"time": 1.5}], "audio_duration" :  -Infinity})",
+        R"({"tempo": 100, "beats": [{"time": 1}, {"time": 1.5}], "audio_duration": "3:20"})",
+        R"({"tempo": 100, "beats": [{"time": 1}, {"time": 1.5}], "audio_duration": 1e39})",
+        R"({"tempo": 100, "beats": [{"time": 1}, {"time": 1.5}], "audio_duration": 0, "accents": [1, 2]})"));
+
 TEST(AnalysisParser, ReadsTheShippedSongAnalysis) {
     FILE* f = std::fopen(TAMSINE_ASSETS_DIR "/Resources/Music/Song.json", "rb");
     ASSERT_NE(f, nullptr);
@@ -76,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Finite as a double, infinite as the record's 32-bit float.
         BadCase{"TimeBeyondFloat", R"({"beats": [{"time": 1}, {"time": 1e39}]})", "beats[1].time"},
         BadCase{"TempoString", R"({"tempo": "fast", "beats": [{"time": 1}]})", "'tempo'"},
-        BadCase{"IsBeatNotBoolean", R"({"beats": [{"time": 1, "is_beat": 3}]})", "beats[0].is_beat"}),
+        // The mended literal is only the duration's: a NaN anywhere else is still not JSON.
+        BadCase{"NaNTempo", R"({"tempo": NaN, "beats": [{"time": 1}], "audio_duration": NaN})",
+                "malformed JSON"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
