@@ -35,6 +35,7 @@ bool ParseNameAt(const std::string& v, std::string& name, double& at) {
 const char* UsageText() {
     return "usage: tamsine [options]\n"
            "       tamsine analyze AUDIO [-o OUT.json]\n"
+           "       tamsine chart AUDIO [-o CHART.json] [--difficulty easy|normal|hard]\n"
            "  --headless           run without a window on a virtual clock\n"
            "  --scene NAME         start in scene NAME instead of the first scene of the build\n"
            "  --seconds S          run length in seconds (headless)\n"
@@ -45,6 +46,8 @@ const char* UsageText() {
            "  --autoplay           a bot presses HitBtn when an obstacle is in reach or a gap is open\n"
            "  --analysis PATH      play this beat analysis (JSON) in the game scene\n"
            "  --song PATH          play this song in the game scene\n"
+           "  --difficulty D       easy, normal or hard: the level generated for the song at D (normal:\n"
+           "                       the built-in song's own level)\n"
            "  --log PATH           write the log, one message per line, to PATH\n"
            "  --data DIR           keep saved data in DIR instead of the per-user folder\n"
            "  --screenshot T:PATH  write a PNG of the frame at T seconds (repeatable)\n";
@@ -104,6 +107,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--song") {
             if (!value(v) || v.empty()) return fail("--song needs a path");
             o.songPath = v;
+        } else if (a == "--difficulty") {
+            if (!value(v) || (v != "easy" && v != "normal" && v != "hard"))
+                return fail("--difficulty needs easy, normal or hard, got '" + v + "'");
+            o.difficulty = v;
         } else if (a == "--log") {
             if (!value(v) || v.empty()) return fail("--log needs a path");
             o.logPath = v;

@@ -35,6 +35,7 @@ struct Options {
     std::optional<std::string> logPath;
     std::optional<std::string> dataPath;  // the persistent data folder instead of the per-user one
     std::vector<ScreenshotAt> screenshots;
+    std::optional<std::string> difficulty;  // "easy", "normal" or "hard"; unset: normal
     bool help = false;
 };
 

@@ -1,4 +1,5 @@
-// The tamsine executable: the game in a window, the headless runner, and `tamsine analyze`.
+// The tamsine executable: the game in a window, the headless runner, `tamsine analyze` and
+// `tamsine chart`.
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "App/AnalyzeCommand.h"
+#include "App/ChartCommand.h"
 #include "App/GameBoot.h"
 #include "App/HeadlessGameHost.h"
 #include "App/Options.h"
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
     if (argc >= 2 && std::strcmp(argv[1], "analyze") == 0)
         return app::RunAnalyzeCommand(argc - 1, argv + 1, std::cout, std::cerr);
+    if (argc >= 2 && std::strcmp(argv[1], "chart") == 0)
+        return app::RunChartCommand(argc - 1, argv + 1, std::cout, std::cerr);
 
     app::ParseResult parsed = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

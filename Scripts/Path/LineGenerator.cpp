@@ -27,7 +27,8 @@ void LineGenerator::InitLine() {
     const float beatDuration = 60.0f / std::max(analysis.tempo, 1.0f);
 
     PathLayout layout =
-        BuildPathLayout(transform()->position(), beatCount, PathTuning{beatsDx, gapBeatsRatio});
+        BuildPathLayout(transform()->position(), beatCount, PathTuning{beatsDx, gapBeatsRatio},
+                        levelTable ? *levelTable : EffectBeats::EftBeats());
     pathPoints = layout.points;
     disconnectIndices = layout.disconnectIndices;
     // Copies are made point by point, obstacle before marker, so the generator's children stand

@@ -4,6 +4,7 @@
 // announces the score.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -45,6 +46,9 @@ public:
     int32_t failCount = 0;
     int32_t failMax = 10;
     int32_t scoreCheck = 0;
+    // The level rows the path is built from; unset, the built-in level table. A generated chart
+    // for another song or difficulty is handed in here before InitLine.
+    std::shared_ptr<const std::map<int32_t, EffectBeats::EffectBeatInfo>> levelTable;
 
     // Builds the path from the music clock's analysis, places the player, starts the song and
     // the traversal.

@@ -1,0 +1,51 @@
+#pragma once
+// The three levels a song can be played at, and what each asks of the player.
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+enum class ChartDifficulty { Easy, Normal, Hard };
+
+struct ChartRules {
+    double minSpacing;       // seconds between two presses, at least
+    double perMinute;        // events a minute the level aims at in loud passages
+    int longestRun;          // events on consecutive grid slots before a rest is due
+    int restSlots;           // free grid slots after such a run
+    int barsPerEvent;        // outside quiet passages, at least one event in this many bars
+    double everyOtherAbove;  // bpm above which the tap grid takes every other beat (0: never)
+};
+
+constexpr ChartRules RulesFor(ChartDifficulty d) {
+    switch (d) {
+        case ChartDifficulty::Easy:
+            return {0.6, 32.0, 2, 2, 2, 140.0};
+        case ChartDifficulty::Normal:
+            return {0.4, 56.0, 4, 1, 1, 140.0};
+        case ChartDifficulty::Hard:
+            return {0.25, 96.0, 16, 1, 1, 0.0};
+    }
+    return {0.4, 56.0, 4, 1, 1, 140.0};
+}
+
+constexpr std::string_view DifficultyName(ChartDifficulty d) {
+    switch (d) {
+        case ChartDifficulty::Easy:
+            return "easy";
+        case ChartDifficulty::Normal:
+            return "normal";
+        case ChartDifficulty::Hard:
+            return "hard";
+    }
+    return "normal";
+}
+
+// "easy", "normal" or "hard"; nothing for any other word.
+constexpr std::optional<ChartDifficulty> ParseDifficulty(std::string_view word) {
+    for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Normal, ChartDifficulty::Hard}) {
+        if (DifficultyName(d) == word) return d;
+    }
+    return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,384 @@
+#include "Chart/ChartGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+
+namespace game {
+
+namespace an = engine::analysis;
+
+namespace {
+
+using BT = EffectBeats::BannerType;
+
+// A bar whose mean energy is below this (about 20 dB under the song's loud parts) is quiet.
+constexpr double kQuietEnergy = 0.45;
+// Density follows energy: a bar at kQuietEnergy gets kLeastDensityShare of the full density.
+constexpr double kLeastDensityShare = 0.35;
+// The lead-in: no press in the first bars of the music.
+constexpr int kLeadInBars = 2;
+// Headings stay within +-65 degrees of +X, so the path always moves on and never crosses itself.
+constexpr float kSectionHeading[3] = {0.0f, 35.0f, -35.0f};
+constexpr float kPhraseTurn[4] = {0.0f, 25.0f, 0.0f, -25.0f};
+
+double MedianGap(const std::vector<an::Beat>& beats, std::size_t first, std::size_t end) {
+    std::vector<double> gaps;
+    for (std::size_t i = first; i + 1 < std::min(end + 1, beats.size()); ++i)
+        gaps.push_back(beats[i + 1].time - beats[i].time);
+    if (gaps.empty()) return 0.5;
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
+struct Slot {
+    std::size_t beat = 0;
+    std::size_t section = 0;
+    double score = 0.0;
+    bool taken = false;
+    bool gap = false;
+    bool blocked = false;  // the point after a gap: its row is the gap's
+};
+
+class Builder {
+public:
+    Builder(const an::AnalysisResult& shaped, ChartDifficulty difficulty)
+        : _a(shaped), _rules(RulesFor(difficulty)), _quiet(QuietBeats(shaped)) {}
+
+    LevelTable Build() {
+        MakeSlots();
+        PlaceGaps();
+        PlaceObstacles();
+        return Rows();
+    }
+
+private:
+    std::size_t SectionEnd(std::size_t s) const {
+        return s + 1 < _a.sections.size() ? _a.sections[s + 1].firstBeat : _a.beats.size();
+    }
+
+    void MakeSlots() {
+        const std::size_t n = _a.beats.size();
+        // The lead-in counts from the first beat that is not quiet.
+        std::size_t opening = 0;
+        while (opening < n && _quiet[opening])
+            ++opening;
+        const int bar0 = _a.sections.empty() ? 4 : _a.sections[0].beatsPerBar;
+        std::size_t downbeats = 0;
+        _leadInEnd = n;
+        for (std::size_t i = opening; i < n; ++i) {
+            if (_a.shape[i].barPosition == 0 && ++downbeats > static_cast<std::size_t>(kLeadInBars)) {
+                _leadInEnd = i;
+                break;
+            }
+        }
+        _leadInEnd =
+            std::max<std::size_t>({_leadInEnd, opening + static_cast<std::size_t>(kLeadInBars * bar0), 3});
+        for (std::size_t s = 0; s < _a.sections.size(); ++s) {
+            const an::Section& sec = _a.sections[s];
+            const double period = MedianGap(_a.beats, sec.firstBeat, SectionEnd(s));
+            int grid = 1;
+            while (grid < 4 && grid * period < _rules.minSpacing)
+                grid *= 2;
+            if (_rules.everyOtherAbove > 0.0 && 60.0 / period > _rules.everyOtherAbove)
+                grid = std::max(grid, 2);
+            if (sec.beatsPerBar % grid != 0) grid = sec.beatsPerBar;
+            _grid.push_back(grid);
+            _density.push_back(_rules.perMinute * period / 60.0);
+            // The grid's phase in the bar: the one on the stronger beats (every other beat may be
+            // the backbeat).
+            int phase = 0;
+            double bestAccent = -1.0;
+            for (int p = 0; p < grid; ++p) {
+                double sum = 0.0;
+                int count = 0;
+                for (std::size_t i = sec.firstBeat; i < SectionEnd(s); ++i) {
+                    if (_a.shape[i].barPosition % grid == p) {
+                        sum += _a.shape[i].accent;
+                        ++count;
+                    }
+                }
+                if (count > 0 && sum / count > bestAccent + 1e-9) {
+                    bestAccent = sum / count;
+                    phase = p;
+                }
+            }
+            for (std::size_t i = sec.firstBeat; i < SectionEnd(s); ++i) {
+                const an::BeatShape& b = _a.shape[i];
+                if (b.barPosition % grid != phase) continue;
+                Slot slot;
+                slot.beat = i;
+                slot.section = s;
+                // Strong beats first; the bar's first beat and its middle are where a player expects them.
+                slot.score = b.accent + (b.barPosition == 0 ? 0.25 : 0.0) +
+                             (2 * b.barPosition == sec.beatsPerBar ? 0.1 : 0.0);
+                _slots.push_back(slot);
+            }
+        }
+    }
+
+    bool Playable(std::size_t k) const {
+        const Slot& s = _slots[k];
+        // The last beat has no segment after it for a gap or a window to open on.
+        return s.beat >= _leadInEnd && !_quiet[s.beat] && s.beat + 1 < _a.beats.size();
+    }
+
+    double TimeOf(std::size_t k) const { return _a.beats[_slots[k].beat].time; }
+
+    // Taken slots on both sides of k, within the spacing, and the run cap with its rest.
+    bool Fits(std::size_t k, bool asGap) const {
+        if (_slots[k].taken || _slots[k].blocked || !Playable(k)) return false;
+        const double t = TimeOf(k);
+        for (std::size_t j = k; j-- > 0;) {
+            if (t - TimeOf(j) >= _rules.minSpacing) break;
+            if (_slots[j].taken) return false;
+        }
+        for (std::size_t j = k + 1; j < _slots.size(); ++j) {
+            if (TimeOf(j) - t >= _rules.minSpacing) break;
+            if (_slots[j].taken) return false;
+        }
+        // A gap's end point carries the gap's row: the slot on it stays free.
+        if (asGap && k + 1 < _slots.size() && _slots[k + 1].beat == _slots[k].beat + 1 && _slots[k + 1].taken)
+            return false;
+        // Runs: consecutive taken slots of one section around k.
+        std::size_t first = k;
+        while (first > 0 && _slots[first - 1].taken && _slots[first - 1].section == _slots[k].section)
+            --first;
+        std::size_t last = k;
+        while (last + 1 < _slots.size() && _slots[last + 1].taken &&
+               _slots[last + 1].section == _slots[k].section)
+            ++last;
+        const auto run = static_cast<int>(last - first + 1);
+        if (run > _rules.longestRun) return false;
+        // A run of the longest length is followed by a rest, and k may not start right after one.
+        auto runBefore = [&](std::size_t end) {  // length of the taken run ending at slot end
+            int length = 0;
+            for (std::size_t j = end + 1; j-- > 0 && _slots[j].taken;)
+                ++length;
+            return length;
+        };
+        const auto rest = static_cast<std::size_t>(_rules.restSlots);
+        for (std::size_t d = 1; d <= rest + 1 && first >= d; ++d) {
+            const std::size_t end = first - d;
+            if (d > 1 && _slots[end].taken && runBefore(end) >= _rules.longestRun) return false;
+        }
+        if (run == _rules.longestRun) {
+            for (std::size_t d = 1; d <= rest && last + d < _slots.size(); ++d) {
+                if (_slots[last + d].taken) return false;
+            }
+        }
+        return true;
+    }
+
+    void Take(std::size_t k, bool gap) {
+        _slots[k].taken = true;
+        _slots[k].gap = gap;
+        if (gap && k + 1 < _slots.size() && _slots[k + 1].beat == _slots[k].beat + 1)
+            _slots[k + 1].blocked = true;
+    }
+
+    // A gap on the last grid slot of every phrase: the player clears it into the next phrase.
+    void PlaceGaps() {
+        for (std::size_t k = 0; k + 1 < _slots.size(); ++k) {
+            const std::size_t next = _slots[k + 1].beat;
+            if (!_a.shape[next].phraseStart) continue;
+            if (Fits(k, true)) Take(k, true);
+        }
+    }
+
+    // Per phrase, as many obstacles as the density and the bars' energy ask for (the remainder
+    // carried on), first the strongest slot of every bar that needs one for coverage, then the
+    // strongest slots of the whole phrase: freedom to find the accents, without long empty stretches.
+    void PlaceObstacles() {
+        double carry = 0.0;
+        std::size_t k = 0;
+        int barsWithout = 0;
+        while (k < _slots.size()) {
+            std::size_t end = k + 1;
+            while (end < _slots.size() && !_a.shape[_slots[end].beat].phraseStart &&
+                   _slots[end].section == _slots[k].section)
+                ++end;
+            // The phrase's bars: runs of slots up to the next downbeat.
+            std::vector<std::pair<std::size_t, std::size_t>> bars;
+            for (std::size_t b = k; b < end;) {
+                std::size_t e = b + 1;
+                while (e < end && _a.shape[_slots[e].beat].barPosition != 0)
+                    ++e;
+                bars.emplace_back(b, e);
+                b = e;
+            }
+            double want = 0.0;
+            bool any = false;
+            for (const auto& [b, e] : bars) {
+                const std::size_t first = _slots[b].beat;
+                const std::size_t last = e < _slots.size() ? _slots[e].beat : _a.beats.size();
+                bool playable = false;
+                for (std::size_t j = b; j < e; ++j)
+                    playable = playable || Playable(j);
+                if (!playable) continue;
+                any = true;
+                double energy = 0.0;
+                for (std::size_t i = first; i < last; ++i)
+                    energy += _a.shape[i].energy;
+                energy /= static_cast<double>(std::max<std::size_t>(1, last - first));
+                const double share = std::clamp((energy - kQuietEnergy) / (0.85 - kQuietEnergy), 0.0, 1.0);
+                want += _density[_slots[k].section] * static_cast<double>(last - first) *
+                        (kLeastDensityShare + (1.0 - kLeastDensityShare) * share);
+            }
+            if (!any) {
+                carry = 0.0;
+                barsWithout = 0;
+                k = end;
+                continue;
+            }
+            carry += want;
+            auto bestFitting = [&](std::size_t b, std::size_t e) -> std::optional<std::size_t> {
+                std::optional<std::size_t> best;
+                for (std::size_t j = b; j < e; ++j) {
+                    if (Fits(j, false) && (!best || _slots[j].score > _slots[*best].score)) best = j;
+                }
+                return best;
+            };
+            int placed = 0;
+            for (const auto& [b, e] : bars) {
+                bool has = false;
+                bool playable = false;
+                for (std::size_t j = b; j < e; ++j) {
+                    has = has || _slots[j].taken;
+                    playable = playable || Playable(j);
+                }
+                if (!playable) {
+                    barsWithout = 0;
+                    continue;
+                }
+                if (!has && barsWithout + 1 >= _rules.barsPerEvent) {
+                    if (auto j = bestFitting(b, e)) {
+                        Take(*j, false);
+                        ++placed;
+                        has = true;
+                    }
+                }
+                barsWithout = has ? 0 : barsWithout + 1;
+            }
+            int taken = 0;
+            for (std::size_t j = k; j < end; ++j)
+                taken += _slots[j].taken;
+            std::vector<std::size_t> order;
+            for (std::size_t j = k; j < end; ++j)
+                order.push_back(j);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t x, std::size_t y) { return _slots[x].score > _slots[y].score; });
+            const int count = static_cast<int>(std::floor(carry));
+            for (std::size_t j : order) {
+                if (taken >= count) break;
+                if (Fits(j, false)) {
+                    Take(j, false);
+                    ++taken;
+                    ++placed;
+                }
+            }
+            carry = std::max(-2.0, carry - taken);
+            k = end;
+        }
+    }
+
+    LevelTable Rows() {
+        // The heading of each beat: its section's direction, swung a little with each phrase.
+        const std::size_t n = _a.beats.size();
+        _heading.assign(n, 0.0f);
+        for (std::size_t s = 0; s < _a.sections.size(); ++s) {
+            int phrase = 0;
+            for (std::size_t i = _a.sections[s].firstBeat; i < SectionEnd(s); ++i) {
+                if (_a.shape[i].phraseStart && i != _a.sections[s].firstBeat) ++phrase;
+                _heading[i] =
+                    s == 0 && i < _leadInEnd ? 0.0f : kSectionHeading[s % 3] + kPhraseTurn[phrase % 4];
+            }
+        }
+        LevelTable table;
+        for (const Slot& s : _slots) {
+            if (!s.taken) continue;
+            // An obstacle's row is its own point (beat number = index + 1); a gap's row is the point
+            // after the gap. The row's heading applies from the point after the row's.
+            const std::size_t point = s.gap ? s.beat + 1 : s.beat;
+            const float angle = _heading[std::min(point + 1, n - 1)];
+            table.emplace(
+                static_cast<int32_t>(point + 1),
+                EffectBeats::EffectBeatInfo(s.gap ? BT::Disconnect : BT::BannerStatic, angle, 1.0f));
+        }
+        return table;
+    }
+
+    const an::AnalysisResult& _a;
+    ChartRules _rules;
+    std::vector<bool> _quiet;
+    std::vector<Slot> _slots;
+    std::vector<int> _grid;
+    std::vector<double> _density;  // events per beat, per section
+    std::size_t _leadInEnd = 0;
+    std::vector<float> _heading;
+};
+
+}  // namespace
+
+an::AnalysisResult WithStructure(const an::AnalysisResult& analysis) {
+    an::AnalysisResult r = analysis;
+    const std::size_t n = r.beats.size();
+    if (r.shape.size() != n) {
+        r.shape.assign(n, an::BeatShape{});
+        for (std::size_t i = 0; i < n; ++i) {
+            r.shape[i].barPosition = static_cast<int>(i % 4);
+            r.shape[i].phraseStart = i % 16 == 0;
+        }
+        r.sections.clear();
+    }
+    if (r.sections.empty() || r.sections.front().firstBeat != 0) {
+        an::Section whole;
+        whole.bpm = r.tempo;
+        whole.beatsPerBar = 4;
+        r.sections.insert(r.sections.begin(), whole);
+    }
+    return r;
+}
+
+std::vector<bool> QuietBeats(const an::AnalysisResult& shaped) {
+    const std::size_t n = shaped.beats.size();
+    std::vector<bool> quiet(n, false);
+    if (shaped.shape.size() != n) return quiet;
+    std::size_t a = 0;
+    while (a < n) {
+        std::size_t z = a + 1;
+        while (z < n && shaped.shape[z].barPosition != 0)
+            ++z;
+        double energy = 0.0;
+        for (std::size_t i = a; i < z; ++i)
+            energy += shaped.shape[i].energy;
+        const bool q = energy / static_cast<double>(z - a) < kQuietEnergy;
+        for (std::size_t i = a; i < z; ++i)
+            quiet[i] = q;
+        a = z;
+    }
+    return quiet;
+}
+
+LevelTable GenerateChart(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
+    if (analysis.beats.size() < 4) return {};
+    const an::AnalysisResult shaped = WithStructure(analysis);
+    return Builder(shaped, difficulty).Build();
+}
+
+std::vector<ChartEvent> EventsOf(const LevelTable& table, std::size_t beatCount) {
+    std::vector<ChartEvent> events;
+    for (const auto& [key, info] : table) {
+        const bool gap = info.bannerType == BT::Disconnect;
+        const int32_t beat = gap ? key - 2 : key - 1;
+        if (beat < 0 || key - 1 >= static_cast<int32_t>(beatCount)) continue;
+        if (info.bannerType == BT::BannerMove) continue;
+        events.push_back({beat, gap});
+    }
+    std::sort(events.begin(), events.end(),
+              [](const ChartEvent& x, const ChartEvent& y) { return x.beat < y.beat; });
+    return events;
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// A level for any song: the rows of the level table (obstacles, gaps, turns) for the whole song at
+// one difficulty, from the beat analysis. The same analysis always gives the same rows.
+//
+// What makes the level musical: a lead-in of two bars; obstacles on the strongest beats of each
+// bar, as many as the difficulty asks and the loudness allows, none in quiet passages; a gap at the
+// end of every phrase, whose row turns the path for the next phrase (further at a new section); one
+// tap grid per section (every beat, or every other beat at high tempi or where the minimum spacing
+// between presses asks for it); runs of obstacles capped, with a rest after a long one.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Chart/ChartDifficulty.h"
+#include "Engine/analysis/AnalysisResult.h"
+#include "Game/EffectBeats.h"
+
+namespace game {
+
+using LevelTable = std::map<int32_t, EffectBeats::EffectBeatInfo>;
+
+// The beat each row asks the player to press on: an obstacle's own point, a gap's start point.
+struct ChartEvent {
+    int32_t beat = 0;  // index into the analysis's beats
+    bool gap = false;
+};
+
+// An analysis with its structure filled in where the file had none: every beat of accent 1 and
+// full energy, bars of four from the first beat, a phrase every four bars, one section.
+engine::analysis::AnalysisResult WithStructure(const engine::analysis::AnalysisResult& analysis);
+
+// Beats in a quiet passage (a bar whose mean energy is well below the song's loud parts): no
+// event is placed there, and the coverage check leaves them out.
+std::vector<bool> QuietBeats(const engine::analysis::AnalysisResult& shaped);
+
+LevelTable GenerateChart(const engine::analysis::AnalysisResult& analysis, ChartDifficulty difficulty);
+
+// The press beats of a table's rows, ascending (rows past the last beat are left out).
+std::vector<ChartEvent> EventsOf(const LevelTable& table, std::size_t beatCount);
+
+}  // namespace game

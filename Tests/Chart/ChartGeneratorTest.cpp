@@ -1,0 +1,284 @@
+// The level generator's rules on synthetic analyses: whole-song coverage, spacing per difficulty,
+// obstacles on accents, gaps before phrases, the lead-in, quiet passages, tempo changes, one tap grid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "Chart/ChartFigures.h"
+#include "Chart/ChartGenerator.h"
+#include "Chart/SongLevel.h"
+#include "Engine/analysis/AnalysisJson.h"
+
+namespace game {
+namespace {
+
+namespace an = engine::analysis;
+using BT = EffectBeats::BannerType;
+
+struct Span {
+    std::size_t firstBeat;
+    double bpm;
+};
+
+// Beats at the given tempi (a new span starts a section), bars of four, a phrase every four bars,
+// accents strongest on the downbeat, then beat 3; energy 1 unless quiet.
+an::AnalysisResult Song(std::size_t beats, std::vector<Span> spans, std::size_t quietFrom = 0,
+                        std::size_t quietTo = 0) {
+    an::AnalysisResult r;
+    double t = 0.5;
+    std::size_t span = 0;
+    std::size_t sectionStart = 0;
+    for (std::size_t i = 0; i < beats; ++i) {
+        if (span + 1 < spans.size() && i == spans[span + 1].firstBeat) {
+            ++span;
+            sectionStart = i;
+        }
+        if (i == sectionStart) r.sections.push_back({i, spans[span].bpm, 4});
+        r.beats.push_back({t, true});
+        an::BeatShape s;
+        s.barPosition = static_cast<int>((i - sectionStart) % 4);
+        s.phraseStart = (i - sectionStart) % 16 == 0;
+        // A little variation, the same on every run.
+        const double wobble = 0.1 * std::sin(static_cast<double>(i) * 1.7);
+        s.accent = (s.barPosition == 0 ? 1.8 : s.barPosition == 2 ? 1.2 : 0.5) + wobble;
+        s.energy = i >= quietFrom && i < quietTo ? 0.1 : 1.0;
+        r.shape.push_back(s);
+        t += 60.0 / spans[span].bpm;
+    }
+    r.tempo = spans[0].bpm;
+    r.audioDuration = t;
+    return r;
+}
+
+constexpr ChartDifficulty kAll[] = {ChartDifficulty::Easy, ChartDifficulty::Normal, ChartDifficulty::Hard};
+
+// The bounds each difficulty's density must stay in.
+std::pair<double, double> Band(ChartDifficulty d) {
+    switch (d) {
+        case ChartDifficulty::Easy:
+            return {20.0, 45.0};
+        case ChartDifficulty::Normal:
+            return {40.0, 75.0};
+        case ChartDifficulty::Hard:
+            return {70.0, 130.0};
+    }
+    return {0, 0};
+}
+
+void ExpectWellFormed(const LevelTable& table, const an::AnalysisResult& song) {
+    const auto n = static_cast<int32_t>(song.beats.size());
+    for (const auto& [key, info] : table) {
+        EXPECT_GE(key, 1);
+        EXPECT_LE(key, n) << "a row past the last beat";
+        EXPECT_NE(info.bannerType, BT::BannerMove);
+        EXPECT_GE(info.angle, -65.0f);
+        EXPECT_LE(info.angle, 65.0f);
+        EXPECT_EQ(info.radius, 1.0f);
+        // A gap needs a point before it to open its window on.
+        if (info.bannerType == BT::Disconnect) {
+            EXPECT_GE(key, 3);
+        }
+    }
+}
+
+struct LengthCase {
+    std::size_t beats;
+    double bpm;
+};
+
+class ChartLengths : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(ChartLengths, EveryDifficultyCoversTheWholeSongWithinItsRules) {
+    const an::AnalysisResult song = Song(GetParam().beats, {{0, GetParam().bpm}});
+    for (ChartDifficulty d : kAll) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const LevelTable table = GenerateChart(song, d);
+        ExpectWellFormed(table, song);
+        const ChartFigures f = MeasureChart(table, song, d);
+        EXPECT_EQ(f.violations, 0);
+        EXPECT_GE(f.minSpacing, RulesFor(d).minSpacing - 1e-4);
+        // One point per beat: at a slow tempo Hard cannot press more often than the beats allow.
+        EXPECT_GE(f.perMinute, std::min(Band(d).first, 0.8 * GetParam().bpm));
+        EXPECT_LE(f.perMinute, Band(d).second);
+        EXPECT_LE(f.longestEmptyBeats, d == ChartDifficulty::Easy ? 16 : 8);
+        // This song has two strong beats a bar; an obstacle on every beat would give 1.
+        EXPECT_GE(f.accentRatio, d == ChartDifficulty::Hard ? 0.95 : 1.1);
+        // The lead-in: two bars before the first press; the end: events until the last bars.
+        const std::vector<ChartEvent> events = EventsOf(table, song.beats.size());
+        ASSERT_FALSE(events.empty());
+        EXPECT_GE(events.front().beat, 8);
+        EXPECT_GE(events.back().beat, static_cast<int32_t>(song.beats.size()) - 12);
+        // Same analysis, same chart.
+        const LevelTable again = GenerateChart(song, d);
+        ASSERT_EQ(again.size(), table.size());
+        for (auto a = again.begin(), b = table.begin(); a != again.end(); ++a, ++b) {
+            EXPECT_EQ(a->first, b->first);
+            EXPECT_EQ(a->second.bannerType, b->second.bannerType);
+            EXPECT_EQ(a->second.angle, b->second.angle);
+        }
+    }
+}
+
+// 339 is the last row of the built-in table: a song one beat longer must still be played to its end.
+INSTANTIATE_TEST_SUITE_P(Lengths, ChartLengths,
+                         ::testing::Values(LengthCase{100, 120.0}, LengthCase{339, 120.0},
+                                           LengthCase{340, 120.0}, LengthCase{1000, 120.0},
+                                           LengthCase{339, 75.0}, LengthCase{339, 172.0}),
+                         [](const auto& c) {
+                             return std::to_string(c.param.beats) + "beatsAt" +
+                                    std::to_string(static_cast<int>(c.param.bpm));
+                         });
+
+TEST(ChartGenerator, ObstaclesTakeTheStrongestBeats) {
+    // Accents spread as in recorded music: mostly ordinary beats, some much stronger.
+    an::AnalysisResult song = Song(600, {{0, 110.0}});
+    unsigned state = 12345;
+    double sum = 0.0;
+    for (an::BeatShape& s : song.shape) {
+        state = state * 1103515245u + 12345u;
+        const double u = ((state >> 8) & 0xffff) / 65536.0;
+        s.accent = -std::log(1.0 - 0.98 * u);
+        sum += s.accent;
+    }
+    for (an::BeatShape& s : song.shape)
+        s.accent *= static_cast<double>(song.shape.size()) / sum;
+    // Hard takes most beats, so it can be only a little above 1.
+    const double least[] = {1.6, 1.4, 1.05};
+    for (ChartDifficulty d : kAll) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const ChartFigures f = MeasureChart(GenerateChart(song, d), song, d);
+        EXPECT_GE(f.accentRatio, least[static_cast<int>(d)]);
+        EXPECT_EQ(f.violations, 0);
+    }
+}
+
+TEST(ChartGenerator, GapsEndOnPhraseStartsAndTurnThePath) {
+    const an::AnalysisResult song = Song(200, {{0, 100.0}});
+    const LevelTable table = GenerateChart(song, ChartDifficulty::Normal);
+    int gaps = 0;
+    std::set<float> headings;
+    for (const auto& [key, info] : table) {
+        headings.insert(info.angle);
+        if (info.bannerType != BT::Disconnect) continue;
+        ++gaps;
+        // Key k: the gap's end point is point k - 1, the phrase's first beat.
+        EXPECT_TRUE(song.shape[static_cast<std::size_t>(key - 1)].phraseStart) << "gap row " << key;
+    }
+    EXPECT_GE(gaps, 8);  // one per phrase after the lead-in
+    EXPECT_GE(headings.size(), 3u);
+}
+
+TEST(ChartGenerator, QuietPassagesGetNoEventsAndDoNotCountAsEmpty) {
+    const an::AnalysisResult song = Song(400, {{0, 120.0}}, 160, 224);
+    const LevelTable table = GenerateChart(song, ChartDifficulty::Normal);
+    int after = 0;
+    for (const ChartEvent& e : EventsOf(table, song.beats.size())) {
+        EXPECT_FALSE(e.beat >= 160 && e.beat < 224) << "event at quiet beat " << e.beat;
+        after += e.beat >= 224;
+    }
+    EXPECT_GT(after, 40);
+    const ChartFigures f = MeasureChart(table, song, ChartDifficulty::Normal);
+    EXPECT_LE(f.longestEmptyBeats, 8);
+    EXPECT_EQ(f.violations, 0);
+}
+
+TEST(ChartGenerator, ATempoChangeKeepsTheSpacingAndTakesEveryOtherBeatWhenFast) {
+    // 90 bpm, then 170 bpm from beat 160: too fast for a Normal press on every beat.
+    const an::AnalysisResult song = Song(480, {{0, 90.0}, {160, 170.0}});
+    for (ChartDifficulty d : kAll) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const LevelTable table = GenerateChart(song, d);
+        const ChartFigures f = MeasureChart(table, song, d);
+        EXPECT_EQ(f.violations, 0);
+        EXPECT_LE(f.longestEmptyBeats, d == ChartDifficulty::Easy ? 16 : 8);
+        bool fastOnOddBeat = false;
+        for (const ChartEvent& e : EventsOf(table, song.beats.size()))
+            fastOnOddBeat = fastOnOddBeat || (e.beat >= 160 && (e.beat - 160) % 2 == 1);
+        EXPECT_EQ(fastOnOddBeat, d == ChartDifficulty::Hard);
+    }
+}
+
+TEST(ChartGenerator, RunsOfObstaclesAreCappedWithARestAfterALongOne) {
+    // Every beat equally strong, slow enough for a press on each: only the run cap holds Hard back.
+    an::AnalysisResult song = Song(300, {{0, 80.0}});
+    for (an::BeatShape& s : song.shape)
+        s.accent = 1.0;
+    for (ChartDifficulty d : kAll) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const std::vector<ChartEvent> events = EventsOf(GenerateChart(song, d), song.beats.size());
+        int run = 1;
+        for (std::size_t i = 1; i < events.size(); ++i) {
+            if (events[i].beat == events[i - 1].beat + 1) {
+                ++run;
+                EXPECT_LE(run, RulesFor(d).longestRun) << "at beat " << events[i].beat;
+            } else {
+                // A run of the longest length is followed by at least the rest.
+                if (run == RulesFor(d).longestRun) {
+                    EXPECT_GE(events[i].beat - events[i - 1].beat, RulesFor(d).restSlots + 1);
+                }
+                run = 1;
+            }
+        }
+    }
+}
+
+TEST(ChartGenerator, AnAnalysisWithOnlyTheGameKeysStillGetsAChart) {
+    std::string text = R"({"tempo": 120, "beats": [)";
+    for (int i = 0; i < 240; ++i)
+        text += (i ? "," : "") + std::string("{\"time\": ") + std::to_string(0.5 + 0.5 * i) +
+                ", \"is_beat\": true}";
+    text += R"(], "audio_duration": 121})";
+    for (ChartDifficulty d : kAll) {
+        const SongLevel level = LevelForSong(text, d, false);
+        ASSERT_TRUE(level.table) << level.error;
+        std::string error;
+        const auto analysis = an::FromJson(text, error);
+        ASSERT_TRUE(analysis) << error;
+        const ChartFigures f = MeasureChart(*level.table, *analysis, d);
+        EXPECT_EQ(f.violations, 0);
+        EXPECT_GE(f.perMinute, Band(d).first);
+        EXPECT_LE(f.perMinute, Band(d).second);
+    }
+    EXPECT_FALSE(LevelForSong("{\"beats\": []}", ChartDifficulty::Easy, false).table);
+    EXPECT_FALSE(LevelForSong("{\"beats\": []}", ChartDifficulty::Easy, false).error.empty());
+}
+
+TEST(ChartGenerator, TheBuiltInSongKeepsItsOwnTableAsNormal) {
+    std::FILE* f = std::fopen(TAMSINE_ASSETS_DIR "/Resources/Music/Song.json", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[4096];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, got);
+    std::fclose(f);
+    EXPECT_FALSE(LevelForSong(text, ChartDifficulty::Normal, true).table);  // the built-in table
+    std::string error;
+    const auto analysis = an::FromJson(text, error);
+    ASSERT_TRUE(analysis) << error;
+    for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Hard}) {
+        const SongLevel level = LevelForSong(text, d, true);
+        ASSERT_TRUE(level.table);
+        const ChartFigures figures = MeasureChart(*level.table, *analysis, d);
+        EXPECT_EQ(figures.violations, 0);
+        EXPECT_GE(figures.perMinute, Band(d).first);
+        EXPECT_LE(figures.perMinute, Band(d).second);
+        // Past the hand-made table's last row (339), the generated level goes on.
+        EXPECT_GT(level.table->rbegin()->first, 339);
+    }
+}
+
+TEST(ChartFigures, TheLineNamesEveryFigure) {
+    ChartFigures f;
+    f.events = 312;
+    f.perMinute = 58.14;
+    f.minSpacing = 0.419;
+    f.longestEmptyBeats = 6;
+    f.accentRatio = 1.523;
+    EXPECT_EQ(FiguresLine(f, ChartDifficulty::Normal),
+              "chart: difficulty=normal events=312 per_min=58.1 min_spacing=0.42s longest_empty_beats=6 "
+              "accent_ratio=1.52 violations=0");
+}
+
+}  // namespace
+}  // namespace game
