@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "App/Autoplay.h"
+#include "App/LevelChoice.h"
 #include "App/PlayWatcher.h"
 #include "App/SongOverride.h"
 #include "Engine/core/ComponentRegistry.h"
@@ -54,10 +55,16 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     }
     if (options.autoplay) world.Get<Autoplay>();
     game::AddLibraryServices(world, options.songPath);
+    // After the song override and the play session: it sees the analysis they hand in.
+    auto& level = world.Get<LevelChoice>();
+    level.Configure(options.difficulty ? game::ParseDifficulty(*options.difficulty) : std::nullopt,
+                    options.analysisPath || options.songPath);
 
     std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());
     if (first.empty()) return {false, "the build list names no scene"};
     if (!world.LoadSceneNow(first)) return {false, "cannot load the scene '" + first + "'"};
+    // A first scene loaded here starts before any frame's end: its level is chosen now.
+    level.OnEndFrame(world);
     return {};
 }
 

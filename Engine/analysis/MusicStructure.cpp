@@ -24,7 +24,7 @@ constexpr int kTempoHoldBeats = 8;
 constexpr double kLowCue = 0.2;
 constexpr double kOpeningBonus = 0.75;
 // Triple metre wins only with this margin over common time, the usual reading of a steady beat.
-constexpr double kTripleMargin = 1.3;
+constexpr double kTripleMargin = 2.0;
 // Phrases are this many bars; a section boundary is a phrase start whose before/after contrast
 // (kSectionSpanBars on each side) stands this many times above the song's median contrast.
 constexpr int kPhraseBars = 4;

@@ -21,7 +21,7 @@ constexpr ChartRules RulesFor(ChartDifficulty d) {
         case ChartDifficulty::Easy:
             return {0.6, 32.0, 2, 2, 2, 140.0};
         case ChartDifficulty::Normal:
-            return {0.4, 56.0, 4, 1, 1, 140.0};
+            return {0.4, 53.0, 4, 1, 1, 140.0};
         case ChartDifficulty::Hard:
             return {0.25, 96.0, 16, 1, 1, 0.0};
     }

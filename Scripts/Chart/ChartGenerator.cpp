@@ -111,8 +111,8 @@ private:
                 slot.beat = i;
                 slot.section = s;
                 // Strong beats first; the bar's first beat and its middle are where a player expects them.
-                slot.score = b.accent + (b.barPosition == 0 ? 0.25 : 0.0) +
-                             (2 * b.barPosition == sec.beatsPerBar ? 0.1 : 0.0);
+                slot.score = b.accent + (b.barPosition == 0 ? 0.1 : 0.0) +
+                             (2 * b.barPosition == sec.beatsPerBar ? 0.05 : 0.0);
                 _slots.push_back(slot);
             }
         }
@@ -158,10 +158,11 @@ private:
                 ++length;
             return length;
         };
+        // k may not follow a longest run with fewer than restSlots free slots between.
         const auto rest = static_cast<std::size_t>(_rules.restSlots);
-        for (std::size_t d = 1; d <= rest + 1 && first >= d; ++d) {
+        for (std::size_t d = 2; d <= rest && first >= d; ++d) {
             const std::size_t end = first - d;
-            if (d > 1 && _slots[end].taken && runBefore(end) >= _rules.longestRun) return false;
+            if (_slots[end].taken && runBefore(end) >= _rules.longestRun) return false;
         }
         if (run == _rules.longestRun) {
             for (std::size_t d = 1; d <= rest && last + d < _slots.size(); ++d) {
