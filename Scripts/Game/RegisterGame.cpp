@@ -11,6 +11,7 @@
 #include "Path/PathLine.h"
 #include "Path/Point.h"
 #include "UI/FailPanel.h"
+#include "UI/LoadingPanel.h"
 #include "UI/PanelAction.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<FailPanel>(FailPanel::kTypeName);
     // The fail panel's added buttons (results, retry) carry it.
     registry.Register<PanelAction>(PanelAction::kTypeName);
+    registry.Register<LoadingPanel>(LoadingPanel::kTypeName);
 }
 
 void RegisterGameAnimationEvents(AnimationEventRegistry& events) {

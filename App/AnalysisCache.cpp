@@ -1,0 +1,65 @@
+#include "App/AnalysisCache.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "Engine/analysis/AnalysisJson.h"
+#include "Engine/analysis/ContentHash.h"
+#include "Engine/core/Log.h"
+#include "Engine/persist/PersistentFiles.h"
+#include "Game/AnalysisParser.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+fs::path AnalysisCache::EntryFor(const fs::path& song) const {
+    const auto key = engine::analysis::QuickContentKey(song);
+    return key ? _folder / (*key + ".json") : fs::path{};
+}
+
+std::optional<std::string> AnalysisCache::Find(const fs::path& song) {
+    const fs::path entry = EntryFor(song);
+    std::error_code ec;
+    if (entry.empty() || !fs::is_regular_file(entry, ec)) return std::nullopt;
+    std::ifstream in(entry, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        engine::Debug::LogWarning("Song analysis: cannot read the cached analysis " + entry.string() +
+                                  "; analysing again");
+        return std::nullopt;
+    }
+    const int version = engine::analysis::AnalyserVersionOf(text.str());
+    if (version != engine::analysis::kAnalyserVersion) {
+        engine::Debug::Log("Song analysis: the cached analysis " + entry.string() + " is from analyser version " +
+                           std::to_string(version) + "; analysing again");
+        return std::nullopt;
+    }
+    const game::AnalysisParse parsed = game::ParseMusicAnalysis(text.str());
+    if (!parsed.result) {
+        engine::Debug::LogWarning("Song analysis: the cached analysis " + entry.string() + " is damaged (" +
+                                  parsed.error + "); analysing again");
+        return std::nullopt;
+    }
+    engine::Debug::Log("Song analysis: using the cached analysis " + entry.string());
+    return text.str();
+}
+
+bool AnalysisCache::Store(const fs::path& song, const std::string& analysisText) {
+    const fs::path entry = EntryFor(song);
+    std::string error = "the song cannot be read for its key";
+    bool ok = false;
+    if (!entry.empty()) {
+        std::error_code ec;
+        fs::create_directories(entry.parent_path(), ec);
+        ok = engine::PersistentFiles::WriteAllText(entry, analysisText, &error);
+    }
+    if (!ok && !_warned) {
+        _warned = true;
+        engine::Debug::LogWarning("Song analysis: cannot cache it (" + error + "); the song is analysed again next time");
+    }
+    return ok;
+}
+
+}  // namespace app
