@@ -49,6 +49,9 @@ const char* UsageText() {
            "  --difficulty D       easy, normal or hard: the level generated for the song at D (normal:\n"
            "                       the built-in song's own level)\n"
            "  --log PATH           write the log, one message per line, to PATH\n"
+           "                       (a window run keeps it in tamsine.log in the data folder and shows\n"
+           "                       warnings and errors only, unless --verbose)\n"
+           "  --verbose            a window run shows every log line on the terminal too\n"
            "  --data DIR           keep saved data in DIR instead of the per-user folder\n"
            "  --screenshot T:PATH  write a PNG of the frame at T seconds (repeatable)\n";
 }
@@ -72,6 +75,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "-h" || a == "--help") {
             o.help = true;
         } else if (a == "--scene") {

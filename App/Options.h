@@ -30,6 +30,7 @@ struct Options {
     std::vector<ClickAt> clicks;
     std::vector<KeyAt> keys;  // each pressed and released within one frame
     bool autoplay = false;
+    bool verbose = false;  // a window run echoes every log line, not only warnings and errors
     std::optional<std::string> analysisPath;
     std::optional<std::string> songPath;
     std::optional<std::string> logPath;

@@ -5,6 +5,7 @@
 
 #include "App/PlayWatcher.h"
 #include "Engine/input/Input.h"
+#include "Engine/persist/Application.h"
 #include "Engine/ui/Button.h"
 #include "Engine/ui/UIService.h"
 
@@ -35,14 +36,30 @@ LogFile::~LogFile() {
 }
 
 bool RouteLog(engine::World& world, const Options& options, std::unique_ptr<LogFile>& file) {
-    if (!options.logPath) {
+    if (!options.logPath && options.headless) {
         world.log().echoToConsole = true;
         return true;
     }
-    file = std::make_unique<LogFile>(world, *options.logPath);
+    // A window run keeps the whole log in the data folder and tells the terminal only what
+    // needs a look: warnings and errors.
+    const std::string path = options.logPath ? *options.logPath : WindowLogPath();
+    if (!options.logPath) {
+        if (options.verbose)
+            world.log().echoToConsole = true;
+        else
+            world.log().AddSink([](const engine::LogRecord& r) {
+                if (r.level != engine::LogLevel::Info)
+                    std::cerr << "[" << engine::LogLevelName(r.level) << "] " << r.message << "\n";
+            });
+    }
+    file = std::make_unique<LogFile>(world, path);
     if (file->ok()) return true;
     std::cerr << "tamsine: cannot write the log file '" << *options.logPath << "'\n";
     return false;
+}
+
+std::string WindowLogPath() {
+    return engine::Application::persistentDataPath() + "/tamsine.log";
 }
 
 std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds,

@@ -32,9 +32,13 @@ private:
     bool _ok = false;
 };
 
-// Sends the log where the options say: into the file of --log (held by `file`), or else to the
-// console. False, with a message on stderr, when that file cannot be written.
+// Sends the log where the options say: into the file of --log (held by `file`); a window run
+// without it into WindowLogPath() with warnings and errors on the terminal (every line with
+// --verbose); a headless run without it to the console. False, with a message on stderr, when
+// that file cannot be written.
 bool RouteLog(engine::World& world, const Options& options, std::unique_ptr<LogFile>& file);
+// Where a window run without --log keeps its log: "tamsine.log" in the data folder.
+std::string WindowLogPath();
 
 // "summary: outcome=won score=57 misses=3 frames=10800 wall=0.07s speed=2571x"
 std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds,

@@ -188,29 +188,23 @@ void PlaySession::OnLateUpdate(engine::World& world) {
     }
     if (_runOver) return;
     LineGenerator* line = LineGenerator::Instance();
-    if (!line || !clock->analysisResult) return;
-    if (line->failCount >= line->failMax) {
-        Record(false);
-        return;
-    }
-    // The clock's own win test: the song has stopped with every beat passed.
-    const auto beats = static_cast<int32_t>(clock->analysisResult->beats.size());
-    if (clock->audioSource && !clock->audioSource->isPlaying() && clock->currentBeatIndex > beats - 1 &&
-        beats > 0)
-        Record(true);
+    if (!line) return;
+    const PlayOutcome outcome = line->playState().outcome;
+    if (outcome != PlayOutcome::Running) Record(outcome == PlayOutcome::Won);
 }
 
 void PlaySession::Record(bool won) {
     _runOver = true;
     LineGenerator* line = LineGenerator::Instance();
+    const PlayState state = line ? line->playState() : PlayState{};
     RunResult r;
     r.songKey = _song.key;
     r.songTitle = _song.title;
     r.difficulty = _difficulty;
     r.mode = Mode();
     r.won = won;
-    r.score = line ? line->playerScore : 0;
-    r.misses = line ? line->failCount : 0;
+    r.score = state.score;
+    r.misses = state.misses;
     // Every point is one struck obstacle, cleared gap or dash in time.
     r.hits = r.score;
     auto& best = engine::World::Current()->Get<BestScores>();

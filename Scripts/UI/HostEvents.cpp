@@ -5,7 +5,6 @@
 #include "Library/SongLibrary.h"
 #include "Path/LineGenerator.h"
 #include "ProjectBase/UI/UIManager.h"
-#include "UI/FailPanel.h"
 #include "UI/StopPanel.h"
 
 namespace game {
@@ -18,7 +17,7 @@ void HostEvents::OnPreUpdate(engine::World& world) {
     // Only a run still going is paused; a failed or won one has nothing to hold.
     auto& ui = UIManager::Instance();
     LineGenerator* line = LineGenerator::Instance();
-    if (!line || line->failCount >= line->failMax || ui.GetPanel<FailPanel>("FailPanel")) return;
+    if (!line || line->playState().outcome != PlayOutcome::Running) return;
     if (ui.GetPanel<StopPanel>("StopPanel")) return;
     engine::Debug::Log("Window lost the focus: pausing");
     ui.ShowPanel<StopPanel>("StopPanel", UIManager::UIM_layer::Mid, nullptr, "UI/");
