@@ -48,8 +48,9 @@ void SongSelectPanel::Start() {
     _status = Handle<Text>(GetControler<Text>("StatusText"));
     _difficulty = Handle<Text>(GetControler<Text>("DifficultyText"));
     _heading = Handle<Text>(GetControler<Text>("HeadingText"));
+    RebuildOrder();
     const int chosen = session.song().builtIn ? 0 : library.IndexOf(session.song().path);
-    _selected = std::max(chosen, 0);
+    _selected = PositionOf(std::max(chosen, 0));
     MakeRows();
     Refresh(true);
 }
@@ -75,6 +76,32 @@ void SongSelectPanel::MakeRows() {
             });
         _rows.push_back(row);
     }
+}
+
+void SongSelectPanel::RebuildOrder() {
+    const auto& entries = World::Current()->Get<SongLibrary>().entries();
+    _order.resize(entries.size());
+    for (size_t i = 0; i < _order.size(); ++i)
+        _order[i] = static_cast<int>(i);
+    // The built-in song first, then by title and path; the sort is stable for equal titles.
+    std::stable_sort(_order.begin(), _order.end(), [&](int a, int b) {
+        const SongEntry& x = entries[static_cast<size_t>(a)];
+        const SongEntry& y = entries[static_cast<size_t>(b)];
+        if (x.builtIn != y.builtIn) return x.builtIn;
+        if (x.title != y.title) return x.title < y.title;
+        return x.path < y.path;
+    });
+}
+
+int SongSelectPanel::EntryAt(int position) const {
+    if (position < 0 || position >= static_cast<int>(_order.size())) return position;
+    return _order[static_cast<size_t>(position)];
+}
+
+int SongSelectPanel::PositionOf(int entry) const {
+    for (size_t i = 0; i < _order.size(); ++i)
+        if (_order[i] == entry) return static_cast<int>(i);
+    return 0;
 }
 
 void SongSelectPanel::ClampScroll() {
@@ -121,7 +148,7 @@ void SongSelectPanel::TapRow(int slot) {
 void SongSelectPanel::Play() {
     World* world = World::Current();
     auto& session = world->Get<PlaySession>();
-    if (!session.Choose(static_cast<size_t>(_selected))) {
+    if (!session.Choose(static_cast<size_t>(EntryAt(_selected)))) {
         Refresh(true);
         return;
     }
@@ -207,7 +234,8 @@ void SongSelectPanel::FillRow(Row& row, int entry, bool force) {
     row.shows = entry;
     row.wasSelected = isSelected;
     World* world = World::Current();
-    const SongEntry* e = entry >= 0 ? world->Get<SongLibrary>().At(static_cast<size_t>(entry)) : nullptr;
+    const SongEntry* e =
+        entry >= 0 ? world->Get<SongLibrary>().At(static_cast<size_t>(EntryAt(entry))) : nullptr;
     if (!row.object) return;
     row.object->SetActive(e != nullptr);
     if (!e) return;
@@ -250,17 +278,25 @@ void SongSelectPanel::Refresh(bool force) {
     // Entries found since the last frame change nothing in view unless they land there.
     const size_t count = library.entries().size();
     if (count != _shownCount) {
+        // The list is shown by title; the chosen song stays chosen as others arrive.
+        const int chosenEntry = EntryAt(_selected);
         _shownCount = count;
+        RebuildOrder();
+        _selected = PositionOf(chosenEntry);
         force = true;
     }
+    const float listHeight = list ? list->rect().height : 0;
     const int first = static_cast<int>(std::floor(_scroll));
     const float offset = (_scroll - static_cast<float>(first)) * rowHeight;
     for (size_t i = 0; i < _rows.size(); ++i) {
         Row& row = _rows[i];
         const int entry = first + static_cast<int>(i);
-        FillRow(row, entry < static_cast<int>(count) ? entry : -1, force);
+        // Rows that would stick out of the list while it scrolls are not shown.
+        const float top = -static_cast<float>(i) * rowHeight + offset;
+        const bool inside = top <= 1 && -top + rowHeight <= listHeight + 1;
+        FillRow(row, entry < static_cast<int>(count) && inside ? entry : -1, force);
         if (auto* rt = row.object ? dynamic_cast<RectTransform*>(row.object->transform()) : nullptr)
-            rt->SetAnchoredPosition({0, -static_cast<float>(i) * rowHeight + offset});
+            rt->SetAnchoredPosition({0, top});
     }
     if (!force && !session.preparing() && !_status) return;
     if (_heading) _heading->text = Tr("songs");

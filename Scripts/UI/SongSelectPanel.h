@@ -29,8 +29,11 @@ public:
 
     // Moves the choice by `delta` entries (clamped) and scrolls it into view.
     void MoveSelection(int delta);
-    void Select(int index);
+    // Positions count in the order shown: the built-in song first, then by title.
+    void Select(int position);
     int selected() const { return _selected; }
+    // The library entry at the chosen position.
+    int selectedEntry() const { return EntryAt(_selected); }
     // The first entry in view (fractional while dragging).
     float scroll() const { return _scroll; }
     int visibleRows() const { return static_cast<int>(_rows.size()); }
@@ -61,9 +64,14 @@ private:
     void HandleKeys();
     void HandleDrag();
     void ClampScroll();
+    void RebuildOrder();
+    // The library entry shown at a list position, and back.
+    int EntryAt(int position) const;
+    int PositionOf(int entry) const;
     void TapRow(int slot);
 
     std::vector<Row> _rows;
+    std::vector<int> _order;  // library entries in the order shown
     int _selected = 0;
     float _scroll = 0;
     size_t _shownCount = 0;
