@@ -46,6 +46,7 @@ void ResultsPanel::DrawHistogram() {
     const auto& run = World::Current()->Get<PlaySession>().lastRun();
     if (!run || run->hitErrorsMs.empty()) {
         SetText("TimingText", Tr("noTimings"));
+        if (histogram) histogram->gameObject()->SetActive(false);
         return;
     }
     const HitErrorSummary s = SummariseHitErrors(run->hitErrorsMs);

@@ -11,9 +11,11 @@
 #include "Path/LineGenerator.h"
 #include "ProjectBase/UI/UIManager.h"
 #include "Tests/ProjectBase/PersistentFolder.h"
-#include "Timing/TimingSettings.h"
 #include "Tests/Screens/ScreenWorld.h"
+#include "Timing/TimingSettings.h"
 #include "UI/FailPanel.h"
+#include "UI/GameC.h"
+#include "UI/KeyboardButtons.h"
 #include "UI/ResultsPanel.h"
 #include "UI/SettingsPanel.h"
 #include "UI/SongSelectPanel.h"
@@ -144,6 +146,25 @@ TEST_F(Around, SettingsChangeAtOnceAndAreKept) {
     EXPECT_EQ(w->Get<SettingsStore>().current().dashKey, "l");
     s.PressKey("escape");
     EXPECT_EQ(Panel<SettingsPanel>("SettingsPanel"), nullptr);
+}
+
+TEST_F(Around, TheHudPlaysOnTheBoundKeys) {
+    ASSERT_EQ(w->Get<SettingsStore>().Bind(GameAction::Hit, "l"), "");
+    s.TapNamed("TitleBtn");
+    w.StepSeconds(1.2);
+    ASSERT_EQ(w->activeScene().name, "Game");
+    w.Step(2);
+    auto* keys = Panel<GameC>("GameC")->GetComponent<KeyboardButtons>();
+    ASSERT_NE(keys, nullptr);
+    for (const KeyBinding& b : keys->bindings) {
+        if (b.button == "HitBtn") {
+            EXPECT_EQ(b.keys, (std::vector<std::string>{"l", "gamepad a", "gamepad right trigger"}));
+        } else if (b.button == "SkipBtn") {
+            EXPECT_EQ(b.keys.front(), "k");  // unchanged: the template's keys
+        }
+    }
+    s.PressKey("l");  // reaches the hit button: the player's feedback plays
+    EXPECT_TRUE(w.HasLog("PlayTurnAttack"));
 }
 
 TEST_F(Around, AThousandSongsMakeOnlyTheRowsInView) {
