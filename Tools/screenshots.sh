@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real window under a virtual display (Xvfb): start,
-# title, mid-play, pause, fail, and win with its flowers. Usage: Tools/screenshots.sh [BUILD_DIR]
+# title, mid-play, pause, fail, and win with its flowers; the song list, results and settings. Usage: Tools/screenshots.sh [BUILD_DIR]
 # Runs in real time (about a minute and a half); sound goes to SDL's dummy driver.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,4 +21,13 @@ run --scene Game --seconds 20 --screenshot 19:"$out/fail.png"
 # A short song (the title music, analysed on the fly) played to its end by the bot.
 run --scene Game --song "$root/Assets/Resources/Audio/TitleMusic.ogg" --autoplay --seconds 31 \
     --screenshot 30:"$out/win.png"
+# The screens around the levels, with saved data of their own: the song list (the title music
+# in the songs folder), the results after a failed run, and the settings.
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$data/Songs"
+cp "$root/Assets/Resources/Audio/TitleMusic.ogg" "$data/Songs/"
+run --scene Tamsine --data "$data" --seconds 4 --click SongsBtn@1 --key down@3 --screenshot 3.5:"$out/songs.png"
+run --scene Game --data "$data" --seconds 21 --click ResultsBtn@19.5 --screenshot 20.5:"$out/results.png"
+run --scene Tamsine --data "$data" --seconds 3 --click SettingsBtn@1 --screenshot 2.5:"$out/settings.png"
 ls -l "$out"
