@@ -6,6 +6,7 @@
 #include "Engine/platform/sdl/SdlAudioDevice.h"
 #include "Engine/platform/sdl/SdlDataFolder.h"
 #include "Engine/render/RenderService.h"
+#include "Library/SettingsStore.h"
 
 namespace app {
 
@@ -50,6 +51,12 @@ double WindowHost::Now() const {
 }
 
 bool WindowHost::PumpEvents(engine::World& world) {
+    // The settings' full screen switch takes effect at once.
+    if (auto* settings = world.Find<game::SettingsStore>();
+        settings && settings->current().fullScreen != _fullScreen) {
+        _fullScreen = settings->current().fullScreen;
+        _sdl->SetFullScreen(_fullScreen);
+    }
     return _sdl->PumpEvents(world);
 }
 

@@ -28,6 +28,7 @@ public:
 private:
     std::unique_ptr<engine::SdlHost> _sdl;
     double _began = 0;
+    bool _fullScreen = false;  // as last set from the settings
     double _last = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "SwitchStart.h"
 #include "UI/ChildWinPanel.h"
 #include "UI/GameC.h"
+#include "UI/CountdownPanel.h"
 #include "UI/KeyboardButtons.h"
 #include "UI/PanelAction.h"
 #include "UI/ResultsPanel.h"
@@ -36,6 +37,7 @@ void RegisterScreenComponents(ComponentRegistry& registry) {
     registry.Register<KeyboardButtons>(KeyboardButtons::kTypeName);
     registry.Register<TeachButtons>(TeachButtons::kTypeName);
     registry.Register<SongSelectPanel>(SongSelectPanel::kTypeName);
+    registry.Register<CountdownPanel>(CountdownPanel::kTypeName);
     registry.Register<ResultsPanel>(ResultsPanel::kTypeName);
     registry.Register<SettingsPanel>(SettingsPanel::kTypeName);
 }

@@ -12,6 +12,7 @@
 #include "Path/Point.h"
 #include "UI/FailPanel.h"
 #include "UI/LoadingPanel.h"
+#include "UI/LocalizedText.h"
 #include "UI/PanelAction.h"
 
 namespace game {
@@ -30,6 +31,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // The fail panel's added buttons (results, retry) carry it.
     registry.Register<PanelAction>(PanelAction::kTypeName);
     registry.Register<LoadingPanel>(LoadingPanel::kTypeName);
+    registry.Register<LocalizedText>(LocalizedText::kTypeName);
 }
 
 void RegisterGameAnimationEvents(AnimationEventRegistry& events) {

@@ -33,8 +33,8 @@ fs::path CacheFile(const std::string& key) {
 }
 
 // Panels of a run that live on the UI root and would outlast the scene.
-constexpr const char* kRunPanels[] = {"StopPanel", "FailPanel", "ResultsPanel", "SettingsPanel",
-                                      "SongSelectPanel"};
+constexpr const char* kRunPanels[] = {"StopPanel",     "FailPanel",       "ResultsPanel",
+                                      "SettingsPanel", "SongSelectPanel", "CountdownPanel"};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "Library/SongLibrary.h"
 #include "Path/LineGenerator.h"
 #include "ProjectBase/UI/UIManager.h"
+#include "UI/CountdownPanel.h"
 #include "UI/GameC.h"
 #include "UI/KeyboardButtons.h"
 #include "UI/StopPanel.h"
@@ -37,6 +38,15 @@ void HostEvents::OnPreUpdate(engine::World& world) {
             ApplyBindings(*keys, world.Get<SettingsStore>().current());
         }
     }
+    // The pause panel closed by resuming (not by leaving the game): count play back in.
+    const bool pauseOpen = inGame && UIManager::Instance().GetPanel<StopPanel>("StopPanel");
+    if (_pauseWasOpen && !pauseOpen && inGame && !world.sceneLoadPending() && CountdownPanel::Wanted()) {
+        LineGenerator* line = LineGenerator::Instance();
+        if (line && line->playState().outcome == PlayOutcome::Running)
+            UIManager::Instance().ShowPanel<CountdownPanel>("CountdownPanel", UIManager::UIM_layer::Top,
+                                                            nullptr, "UI/");
+    }
+    _pauseWasOpen = pauseOpen;
     const engine::InputState& input = world.Get<engine::InputState>();
     for (const std::string& path : input.droppedFiles())
         world.Get<SongLibrary>().AddFile(path);

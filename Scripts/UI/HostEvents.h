@@ -1,7 +1,8 @@
 #pragma once
 // What the window and the settings tell the game outside the play itself: losing the focus
 // pauses a run in progress (as the pause button would), files dropped on the window join the
-// song list, and the HUD takes the player's key bindings.
+// song list, the HUD takes the player's key bindings, and a resume from the pause panel is
+// counted in (3-2-1) when the settings want it.
 #include "Engine/core/Handle.h"
 #include "Engine/core/Service.h"
 #include "Library/GameSettings.h"
@@ -20,6 +21,7 @@ public:
 
 private:
     engine::Handle<KeyboardButtons> _boundHud;
+    bool _pauseWasOpen = false;
 };
 
 }  // namespace game

@@ -13,12 +13,14 @@
 #include "Tests/ProjectBase/PersistentFolder.h"
 #include "Tests/Screens/ScreenWorld.h"
 #include "Timing/TimingSettings.h"
+#include "UI/CountdownPanel.h"
 #include "UI/FailPanel.h"
 #include "UI/GameC.h"
 #include "UI/KeyboardButtons.h"
 #include "UI/ResultsPanel.h"
 #include "UI/SettingsPanel.h"
 #include "UI/SongSelectPanel.h"
+#include "UI/StopPanel.h"
 
 namespace game::test {
 namespace {
@@ -125,6 +127,10 @@ TEST_F(Around, SettingsChangeAtOnceAndAreKept) {
     panel->Step(SettingsPanel::Item::Language, 1);
     EXPECT_EQ(w->Get<SettingsStore>().current().language, "en");
     EXPECT_EQ(TextOf("HeadingText"), "Settings");
+    w.Step();  // the title's own buttons follow in the next frame
+    Transform* songsLabel = GameObject::Find("SongsBtn")->transform()->Find("Label");
+    ASSERT_NE(songsLabel, nullptr);
+    EXPECT_EQ(songsLabel->gameObject()->GetComponent<Text>()->text, "Songs");
     panel->Step(SettingsPanel::Item::Music, -1);
     EXPECT_FLOAT_EQ(w->Get<SettingsStore>().current().musicVolume, 0.9f);
     // The judge's own settings go through its preference keys.
@@ -165,6 +171,37 @@ TEST_F(Around, TheHudPlaysOnTheBoundKeys) {
     }
     s.PressKey("l");  // reaches the hit button: the player's feedback plays
     EXPECT_TRUE(w.HasLog("PlayTurnAttack"));
+}
+
+TEST_F(Around, AResumeIsCountedInWhenTheSettingsWantIt) {
+    for (int setting : {2, 1}) {  // never, then always
+        SCOPED_TRACE(setting);
+        GameSettings s2 = w->Get<SettingsStore>().current();
+        s2.resumeCountdown = setting;
+        w->Get<SettingsStore>().Set(s2);
+        ASSERT_TRUE(w->LoadSceneNow("Game"));
+        w.StepSeconds(3);
+        s.PressKey("escape");  // pause
+        w.Step();
+        ASSERT_NE(Panel<StopPanel>("StopPanel"), nullptr);
+        EXPECT_EQ(Time::timeScale(), 0);
+        s.PressKey("escape");  // resume
+        w.Step(2);
+        EXPECT_EQ(Panel<StopPanel>("StopPanel"), nullptr);
+        if (setting == 2) {
+            EXPECT_EQ(Panel<CountdownPanel>("CountdownPanel"), nullptr);
+            EXPECT_EQ(Time::timeScale(), 1);
+            continue;
+        }
+        ASSERT_NE(Panel<CountdownPanel>("CountdownPanel"), nullptr);
+        EXPECT_EQ(Time::timeScale(), 0);
+        EXPECT_EQ(TextOf("CountText"), "3");
+        w.StepSeconds(1.5);
+        EXPECT_EQ(TextOf("CountText"), "2");
+        w.StepSeconds(1.6);
+        EXPECT_EQ(Panel<CountdownPanel>("CountdownPanel"), nullptr);
+        EXPECT_EQ(Time::timeScale(), 1);
+    }
 }
 
 TEST_F(Around, AThousandSongsMakeOnlyTheRowsInView) {

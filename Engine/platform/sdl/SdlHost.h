@@ -27,6 +27,7 @@ public:
     // the display's usable height, centred.
     bool Open(const std::string& title, int width = 0, int height = 0);
     void Close();
+    void SetFullScreen(bool on) { _window.SetFullScreen(on); }
     bool isOpen() const { return _window.isOpen() && _renderer.isCreated(); }
 
     // Starts the world's input frame, feeds it this frame's events and sets its screen size in

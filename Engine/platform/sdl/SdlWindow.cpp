@@ -60,6 +60,11 @@ void SdlWindow::Close() {
     }
 }
 
+void SdlWindow::SetFullScreen(bool on) {
+    if (_window && SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Debug::LogWarning(std::string("Cannot change full screen: ") + SDL_GetError());
+}
+
 void SdlWindow::SizeInPoints(int& width, int& height) const {
     width = height = 0;
     if (_window) SDL_GetWindowSize(_window, &width, &height);

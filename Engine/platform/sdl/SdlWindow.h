@@ -20,6 +20,8 @@ public:
     void Close();
 
     bool isOpen() const { return _window != nullptr; }
+    // Full screen on the window's display at the desktop's resolution, or back to the window.
+    void SetFullScreen(bool on);
     SDL_Window* handle() const { return _window; }
     // Size in window points (pixels are more on high-DPI screens).
     void SizeInPoints(int& width, int& height) const;
