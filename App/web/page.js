@@ -66,7 +66,11 @@
     setStatus: function (text) {
       if (!started) progressEl.textContent = text ? 'Loading…' : '';
     },
-    onRuntimeInitialized: function () { ready = true; },
+    onRuntimeInitialized: function () {
+      ready = true;
+      // Sound is rendered between frames too, so that it keeps flowing while frames are slow.
+      setInterval(function () { Module._tamsine_web_pump_audio(); }, 10);
+    },
     onAbort: function (what) { showMessage('The game stopped: ' + what); },
     tamsineMessage: showMessage,
     tamsineNotice: showNotice,

@@ -31,9 +31,11 @@ const chromiumPath = arg('--chromium', '/usr/bin/chromium');
 fs.mkdirSync(outDir, {recursive: true});
 
 const failures = [];
+let passed = 0;
 const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
+  if (ok) ++passed;
+  else failures.push(what);
   return ok;
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -106,9 +108,13 @@ async function shutDown() {
   if (finished) return;
   finished = true;
   await browser.close().catch(() => {});
-  chromium.kill('SIGKILL');
+  if (chromium.exitCode === null) {
+    const exited = new Promise((r) => chromium.once('exit', r));
+    chromium.kill('SIGKILL');
+    await exited;
+  }
   server.close();
-  fs.rmSync(profile, {recursive: true, force: true});
+  fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5, retryDelay: 200});
 }
 
 // A page with its console kept: lines, and every error.
@@ -271,6 +277,5 @@ const table = ['| Measure | Figure | Goal | Met |', '|---|---|---|---|',
 console.log(`\n${table}\n`);
 if (report.web) console.log(report.web);
 fs.writeFileSync(path.join(outDir, 'report.md'), `${table}\n\n${report.web || ''}\n`);
-const checks = failures.length;
-console.log(`web test: ${checks === 0 ? 'passed' : `${checks} check(s) failed`}`);
-process.exit(checks === 0 ? 0 : 1);
+console.log(`web: ${passed} passed, ${failures.length} failed`);
+process.exit(failures.length === 0 ? 0 : 1);

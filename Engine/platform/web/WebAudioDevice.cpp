@@ -6,6 +6,7 @@
 #include "Engine/core/Log.h"
 
 extern "C" {
+double tamsine_web_now();
 int tamsine_audio_open(int rate);
 int tamsine_audio_running();
 double tamsine_audio_context_time();
@@ -15,6 +16,11 @@ void tamsine_audio_queue(const float* samples, int frames, int channels, double 
 }
 
 namespace engine::web {
+
+namespace {
+// Per pump (about a hundred a second): the longest wait halves in about a second.
+constexpr double kWaitDecay = 0.993;
+}  // namespace
 
 bool WebAudioDevice::Open(const AudioFormat& wanted, AudioRenderer& renderer) {
     const int rate = tamsine_audio_open(wanted.sampleRate);
@@ -31,7 +37,8 @@ bool WebAudioDevice::Open(const AudioFormat& wanted, AudioRenderer& renderer) {
     _scheduled = 0;
     Debug::Log("Audio output: Web Audio, " + std::to_string(rate) + " Hz, 2 channels, " +
                std::to_string(kBufferFrames) + "-frame buffers scheduled " +
-               std::to_string(static_cast<int>(kLeadSeconds * 1000)) + " ms ahead");
+               std::to_string(static_cast<int>(kLeadSeconds * 1000)) + " to " +
+               std::to_string(static_cast<int>(kLongestLead * 1000)) + " ms ahead");
     return true;
 }
 
@@ -54,7 +61,17 @@ double WebAudioDevice::Now() const {
 }
 
 void WebAudioDevice::Pump(const std::function<void()>& beforeBuffer) {
-    if (!_renderer || !running()) return;
+    if (!_renderer || !running()) {
+        _lastPump = -1;
+        return;
+    }
+    const double now = tamsine_web_now();
+    if (_lastPump >= 0) {
+        // A long wait raises the lead at once; it comes down again over a few seconds.
+        _longestWait = std::max(now - _lastPump, _longestWait * kWaitDecay);
+        _lead = std::clamp(2 * _longestWait, kLeadSeconds, kLongestLead);
+    }
+    _lastPump = now;
     const double renderTime = tamsine_audio_context_time();
     const double rate = _format.sampleRate;
     auto next = [&] { return _scheduleStart + static_cast<double>(_scheduled) / rate; };
@@ -63,7 +80,7 @@ void WebAudioDevice::Pump(const std::function<void()>& beforeBuffer) {
         _scheduleStart = renderTime + kRestartSeconds;
         _scheduled = 0;
     }
-    while (next() < renderTime + kLeadSeconds) {
+    while (next() < renderTime + _lead) {
         if (beforeBuffer) beforeBuffer();
         const double when = next();
         _renderer->Render(_buffer.data(), kBufferFrames, when);

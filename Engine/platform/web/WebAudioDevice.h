@@ -15,9 +15,12 @@ namespace engine::web {
 
 class WebAudioDevice final : public AudioDevice {
 public:
-    // How far ahead of the speaker sound is scheduled. Below the mixer's largest alignment skip
-    // (4096 frames at 48 kHz), so that music aligned to the clock keeps its place.
-    static constexpr double kLeadSeconds = 0.06;
+    // How far ahead of the render time sound is scheduled: at least kLeadSeconds, and twice the
+    // longest recent wait between two pumps (a slow frame, a busy page), up to kLongestLead.
+    // The longest lead stays below the mixer's largest alignment skip, so that music aligned to
+    // the clock keeps its place.
+    static constexpr double kLeadSeconds = 0.05;
+    static constexpr double kLongestLead = 0.3;
     // A schedule that has fallen this close to the render time starts over from here.
     static constexpr double kRestartSeconds = 0.03;
     static constexpr int kBufferFrames = 512;
@@ -31,9 +34,11 @@ public:
     double Now() const override;
     std::string name() const override { return "Web Audio"; }
 
-    // Main thread, once a frame: renders and schedules buffers until the lead is covered;
-    // `beforeBuffer` runs before each (the audio system feeds its streams there).
+    // Main thread, once a frame and from the page's timer between frames: renders and schedules
+    // buffers until the lead is covered; `beforeBuffer` runs before each (the audio system feeds
+    // its streams there).
     void Pump(const std::function<void()>& beforeBuffer);
+    double leadSeconds() const { return _lead; }
     // Whether the context plays (it waits for the page's first tap).
     bool running() const;
     // Seconds from the render time to the speaker, as the browser reports it.
@@ -48,6 +53,9 @@ private:
     double _scheduleStart = -1;  // context time of the first frame of this run of buffers
     int64_t _scheduled = 0;      // frames queued since then
     int64_t _restarts = 0;
+    double _lastPump = -1;    // page clock seconds
+    double _longestWait = 0;  // between two pumps, decaying
+    double _lead = kLeadSeconds;
     mutable double _lastNow = 0;
 };
 

@@ -77,7 +77,12 @@ std::unique_ptr<WebAudioDevice> WebHost::MakeAudioDevice() {
 void WebHost::PumpAudio(World& world) {
     AudioSystem* audio = world.Find<AudioSystem>();
     if (!audio || !_audio || &audio->device() != _audio) return;
+    _audioWorld = &world;
     _audio->Pump([audio] { audio->PumpStreams(); });
+}
+
+void WebHost::PumpAudioBetweenFrames() {
+    if (_audioWorld) PumpAudio(*_audioWorld);
 }
 
 void WebHost::MountStorage() {
@@ -122,6 +127,11 @@ EMSCRIPTEN_KEEPALIVE void tamsine_web_key(const char* name, int down, double tim
     auto* host = engine::web::WebHost::current();
     if (!host || !name || !*name) return;
     host->input().Push(engine::web::WebKeyEvent{name, down != 0, time});
+}
+
+// The page's timer between frames: sound keeps flowing while frames are slow.
+EMSCRIPTEN_KEEPALIVE void tamsine_web_pump_audio() {
+    if (auto* host = engine::web::WebHost::current()) host->PumpAudioBetweenFrames();
 }
 
 EMSCRIPTEN_KEEPALIVE void tamsine_web_text(const char* utf8) {

@@ -41,6 +41,8 @@ public:
     std::unique_ptr<WebAudioDevice> MakeAudioDevice();
     // Renders and schedules the sound that the next frames need.
     void PumpAudio(World& world);
+    // The same from the page's timer, for the world of the last PumpAudio.
+    void PumpAudioBetweenFrames();
 
     // The persistent folder in the page's file system, kept in IndexedDB. Its contents arrive
     // before the game boots (see storageState); writes reach the browser's storage at Flush,
@@ -64,6 +66,7 @@ private:
     WebGlPresenter _gl;
     WebInput _input;
     WebAudioDevice* _audio = nullptr;  // owned by the world's audio system
+    World* _audioWorld = nullptr;
     int _width = 1080, _height = 1920;
 };
 
