@@ -86,7 +86,7 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& w
             FlushCommands();
             if (decodeVirtualStreams) PumpStreams();
         };
-    } else {
+    } else if (!_device->pulledByHost()) {
         StartDecoderThread();
     }
     _device->Start();
