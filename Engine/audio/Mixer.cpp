@@ -75,6 +75,8 @@ void Mixer::Apply(const MixerCommand& c) {
             v.channels = s->channels();
             v.length = s->length();
             v.epoch = s->StartVoice();
+        } else if (c.silentFrames > 0) {
+            v.length = c.silentFrames;  // plays out with its position and end, and no samples
         } else {
             _finished[c.slot].store(c.generation, std::memory_order_release);
             return;
@@ -157,7 +159,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
         const float* src = nullptr;
         if (v.pcm) {
             src = v.pcm->samples.data() + v.pos * v.channels;
-        } else {
+        } else if (v.stream) {
             src = v.stream->Acquire(v.epoch, v.pos, available);
             if (!src) available = want;  // not decoded in time: silence, but the song moves on
         }

@@ -28,7 +28,8 @@ struct MixerCommand {
     // clock. -1: none.
     int64_t alignFrame = -1;
     const PcmBuffer* pcm = nullptr;  // Play: a clip in memory,
-    ClipStream* stream = nullptr;    // or a streamed one
+    ClipStream* stream = nullptr;    // or a streamed one,
+    int64_t silentFrames = 0;        // or, with neither, this many frames of silence
 };
 
 class Mixer final : public AudioRenderer {
