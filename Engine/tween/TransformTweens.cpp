@@ -5,6 +5,7 @@
 #include "Engine/core/Transform.h"
 #include "Engine/tween/PropertyTween.h"
 #include "Engine/tween/Punch.h"
+#include "Engine/tween/TweenService.h"
 
 namespace engine {
 
@@ -81,7 +82,9 @@ public:
             if (t) _rest = t->localEulerAngles();
         }
         bool done = _elapsed + tween_detail::kEndSlack >= _duration;
-        if (t) {
+        // Far off the screen nobody sees the punch: its turn is left for later. The turn is a
+        // function of the time alone, so the first frame back in sight shows what it would have.
+        if (t && (done || !FarOffScreen(*t))) {
             float p = done ? 1.0f : EaseValue(_ease, static_cast<float>(_elapsed / _duration));
             SetLocalEuler(*t, _rest + _punch * _shape.Offset(p));
         }
@@ -98,9 +101,23 @@ public:
     void CollectTargets(std::vector<ObjectId>& out) const override { out.push_back(_target.Id()); }
 
 private:
+    // Where the target is, from a cache that holds while nothing above or at it has moved (the
+    // skipped punch does not move it).
+    bool FarOffScreen(const Transform& t) {
+        const TweenService::FarBox* far = t.world().Get<TweenService>().FarView();
+        if (!far) return false;
+        if (_placedAt == 0 || t.chainChangedAt() > _placedAt) {
+            _place = t.position();
+            _placedAt = Transform::changeCount();
+        }
+        return !far->Contains(_place.x, _place.y);
+    }
+
     Handle<Transform> _target;
     Vector3 _punch;
     Vector3 _rest;
+    Vector3 _place;
+    uint64_t _placedAt = 0;
     double _duration;
     double _elapsed = 0;
     PunchShape _shape;
