@@ -71,8 +71,8 @@ struct LocalEulerShortest : LocalEulerFullTurn {
 // and incremental rounds are the same thing here, since a punch ends where it began.
 class PunchRotationTweener final : public tween_detail::Tweener {
 public:
-    PunchRotationTweener(Transform* t, Vector3 punch, float duration, PunchShape shape)
-        : _target(t), _punch(punch), _duration(std::max(0.0f, duration)), _shape(shape) {}
+    PunchRotationTweener(Transform* t, TweenService& service, Vector3 punch, float duration, PunchShape shape)
+        : _target(t), _service(&service), _punch(punch), _duration(std::max(0.0f, duration)), _shape(shape) {}
 
     double Advance(double dt, const tween_detail::RunGuard&) override {
         _elapsed += dt;
@@ -104,7 +104,7 @@ private:
     // Where the target is, from a cache that holds while nothing above or at it has moved (the
     // skipped punch does not move it).
     bool FarOffScreen(const Transform& t) {
-        const TweenService::FarBox* far = t.world().Get<TweenService>().FarView();
+        const TweenService::FarBox* far = _service->FarView();
         if (!far) return false;
         if (_placedAt == 0 || t.chainChangedAt() > _placedAt) {
             _place = t.position();
@@ -114,6 +114,7 @@ private:
     }
 
     Handle<Transform> _target;
+    TweenService* _service;  // the one that owns and advances this tween
     Vector3 _punch;
     Vector3 _rest;
     Vector3 _place;
@@ -151,8 +152,9 @@ Tween RotateTo(Transform* t, Vector3 eulerDegrees, float duration, RotateMode mo
 
 Tween PunchRotation(Transform* t, Vector3 punchDegrees, float duration, int vibrato, float elasticity) {
     if (!IsAlive(t)) return {};
-    return t->world().Get<TweenService>().Create(std::make_unique<PunchRotationTweener>(
-        t, punchDegrees, duration, PunchShape::For(duration, vibrato, elasticity)));
+    TweenService& service = t->world().Get<TweenService>();
+    return service.Create(std::make_unique<PunchRotationTweener>(
+        t, service, punchDegrees, duration, PunchShape::For(duration, vibrato, elasticity)));
 }
 
 }  // namespace Tweens

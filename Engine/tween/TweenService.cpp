@@ -132,7 +132,7 @@ const TweenService::FarBox* TweenService::FarView() {
     if (frame == _farFrame) return _hasFar ? &_far : nullptr;
     _farFrame = frame;
     _hasFar = false;
-    const Camera* camera = RenderService::ViewCamera(_world);
+    const Camera* camera = _farCamera.Get(_world);
     if (!camera || !camera->orthographic) return nullptr;
     const ScreenInfo* screen = _world.Find<ScreenInfo>();
     const int w = screen ? screen->width : ScreenInfo{}.width,

@@ -14,6 +14,7 @@
 
 #include "Engine/core/ObjectId.h"
 #include "Engine/core/Service.h"
+#include "Engine/render/ViewCameraCache.h"
 #include "Engine/tween/Tween.h"
 #include "Engine/tween/TweenBody.h"
 
@@ -119,6 +120,7 @@ private:
     int _busy = 0;
     bool _anyEnded = false;
     int64_t _farFrame = -1;  // the frame _far was made for
+    ViewCameraCache _farCamera;
     bool _hasFar = false;
     FarBox _far;
 };
