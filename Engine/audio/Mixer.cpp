@@ -143,6 +143,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const int slot = static_cast<int>(&v - _voices);
     const float target = v.gain * _master;
     const float step = (target - v.current) / static_cast<float>(frames);
+    // A voice turned all the way down keeps its place and its end but adds nothing.
+    const bool silent = v.current == 0 && target == 0;
     int done = 0;
     if (v.pos < 0) {  // not due yet
         int wait = static_cast<int>(std::min<int64_t>(-v.pos, frames));
@@ -164,7 +166,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
             if (!src) available = want;  // not decoded in time: silence, but the song moves on
         }
         int n = static_cast<int>(std::min(want, available));
-        if (src)
+        if (src && !silent)
             MixSpan(src, v.channels, out + static_cast<ptrdiff_t>(done) * _channels, n,
                     v.current + step * static_cast<float>(done), step);
         v.pos += n;
