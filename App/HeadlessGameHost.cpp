@@ -1,6 +1,7 @@
 #include "App/HeadlessGameHost.h"
 
 #include "App/WindowHost.h"
+#include "Engine/assets/ResourceStore.h"
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/render/PngWriter.h"
 #include "Engine/render/RenderService.h"
@@ -17,8 +18,11 @@ bool HeadlessGameHost::Open(engine::World& world, std::string&) {
     engine::HeadlessOptions options;
     options.frameStep = _frameStep;
     _host = std::make_unique<engine::HeadlessHost>(world, options);
-    // Nobody hears a headless run: the song's stream plays out silently instead of being decoded.
+    // Nobody hears a headless run: the song and the sounds play out silently instead of being decoded.
     world.Get<engine::AudioSystem>().decodeVirtualStreams = false;
+    world.Get<engine::AudioSystem>().decodeVirtualClips = false;
+    // Nobody sees it either, but for its screenshots: pictures decode when a screenshot draws them.
+    world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
     return true;
 }
 

@@ -20,3 +20,9 @@ for preset in "${presets[@]}"; do
   # A virtual display lets the window backend's tests draw for real.
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j"$jobs"
 done
+# The page, built with Emscripten and played in headless Chromium against the dev build's
+# headless runner (run with the default presets only).
+if [ $# -eq 0 ]; then
+  echo "== browser build and page test"
+  Tools/web.sh test
+fi

@@ -33,6 +33,7 @@ std::string LongAnalysisFile() {
 struct Game {
     explicit Game(bool autoplay, std::string analysis = {}) : scope(world), host(world) {
         world.Get<engine::AudioSystem>().decodeVirtualStreams = false;
+        world.Get<engine::AudioSystem>().decodeVirtualClips = false;
         world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
         app::Options o;
         o.headless = true;

@@ -67,8 +67,11 @@ std::shared_ptr<AudioClip> LoadAudioClipFile(ResourceStore& store, const std::st
         error = "the file cannot be opened";
         return nullptr;
     }
-    // An undecodable file gives an empty clip and the decoder's own error line.
-    return LoadAudioClip(std::move(stream), name);
+    // An undecodable file gives an empty clip and the decoder's own error line. Short clips
+    // decode when first played: a scene full of sounds costs nothing until they are heard.
+    AudioClipLoadOptions options;
+    options.decodeWhenFirstPlayed = true;
+    return LoadAudioClip(std::move(stream), name, options);
 }
 
 }  // namespace engine

@@ -247,13 +247,29 @@ bool ResourceStore::LoadSceneObjects(const std::string& name) {
     Json doc;
     if (!ParseJson(text, doc, error, true)) return fail("the file is not JSON: " + error);
     ObjectTreeBuilder builder(*this, _world, _world.Get<ComponentRegistry>(), GameObject::kActiveScene);
+    _releaseDue = true;
     if (!builder.BuildScene(doc, error)) return fail(error);
     return true;
 }
 
 // ---------------------------------------------------------------- asynchronous loads
 
+size_t ResourceStore::ReleaseUnheldAssets() {
+    size_t released = 0;
+    // A sprite holds its texture: letting go of one can leave the other unheld, so go again.
+    for (size_t before = SIZE_MAX; before != released;) {
+        before = released;
+        released += std::erase_if(_assets, [](const auto& entry) { return entry.second.use_count() == 1; });
+    }
+    return released;
+}
+
 void ResourceStore::OnPreUpdate(World& world) {
+    // The objects of the scene that was replaced were freed at the end of the last frame.
+    if (_releaseDue) {
+        _releaseDue = false;
+        ReleaseUnheldAssets();
+    }
     if (_pending.empty()) return;
     const int64_t frame = world.time().frameCount;
     // Loads asked for during this pass (by a completion callback) wait for the next frame.

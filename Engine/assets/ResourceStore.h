@@ -3,7 +3,8 @@
 // resource path ("UI/GameC", "Sprites/Bug", "Music/Song": relative to Resources/, no extension),
 // and the scene files under Scenes/. Loaded assets are kept: loading a path twice gives the same
 // shared asset, and a template is built once and shared. Every packed file is read through the
-// store's ResourceFiles.
+// store's ResourceFiles. After a scene load, assets that nothing but the store holds any more
+// (the pictures and sounds of the scene that went) are let go; they load again when asked for.
 //
 // Files, by what is asked for (the first that exists wins):
 //   GameObject (a template)  Name.template.json
@@ -96,8 +97,12 @@ public:
     // (naming the file, the object and the problem) when it cannot, with nothing left behind.
     bool LoadSceneObjects(const std::string& name);
 
-    // Loads asked for in an earlier frame complete here.
+    // Loads asked for in an earlier frame complete here, and, in the frame after a scene load,
+    // the old scene's assets that nothing holds are released.
     void OnPreUpdate(World& world) override;
+    // Forgets every asset that only the store holds; how many it let go. Templates stay.
+    size_t ReleaseUnheldAssets();
+    size_t loadedAssetCount() const { return _assets.size(); }
     size_t pendingLoads() const { return _pending.size(); }
 
 private:
@@ -125,6 +130,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<void>> _assets;  // by type name + "|" + path
     std::vector<std::string> _templatesInProgress;                   // to refuse a template inside itself
     std::vector<PendingLoad> _pending;
+    bool _releaseDue = false;  // a scene was loaded; its predecessor's objects die at the frame's end
 };
 
 }  // namespace engine

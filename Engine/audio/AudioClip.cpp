@@ -28,7 +28,16 @@ void LogLoadError(const std::string& name, const std::string& why) {
 }
 }  // namespace
 
+AudioClip::AudioClip() = default;
 AudioClip::~AudioClip() = default;
+
+const std::shared_ptr<PcmBuffer>& AudioClip::pcm() const {
+    if (_undecoded) {
+        std::unique_ptr<ClipDecoder> decoder = std::move(_undecoded);
+        const_cast<AudioClip*>(this)->DecodeAll(*decoder);
+    }
+    return _pcm;
+}
 
 float AudioClip::length() const {
     return _frequency > 0 ? static_cast<float>(static_cast<double>(_samples) / _frequency) : 0.0f;
@@ -39,12 +48,14 @@ bool AudioClip::empty() const {
 }
 
 int AudioClip::outputRate() const {
+    if (_undecoded) return _undecoded->outputRate();
     if (_pcm) return _pcm->sampleRate;
     if (_stream) return _stream->sampleRate();
     return 0;
 }
 
 int64_t AudioClip::outputFrames() const {
+    if (_undecoded) return _undecoded->announcedOutputFrames();
     if (_pcm) return _pcm->frames();
     if (_stream) return _stream->length();
     return 0;
@@ -57,6 +68,7 @@ bool AudioClip::ConvertTo(int rate, std::string& error) {
     }
     if (outputRate() == rate || empty()) return true;
     if (_stream) return _stream->Reconfigure(rate, error);
+    if (_undecoded) return _undecoded->SetOutputRate(rate, error);  // not read from yet
     // Voices still playing the old buffer keep it alive; new voices get the converted one.
     auto converted = std::make_shared<PcmBuffer>();
     converted->channels = _pcm->channels;
@@ -135,31 +147,46 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
         LogLoadError(clip->name, error);
         return clip;
     }
+    clip->_samples = announced;
+    clip->_frequency = fileRate;
+    clip->_channels = fileChannels;
+    if (options.decodeWhenFirstPlayed && announced > 0)
+        clip->_undecoded = std::move(decoder);
+    else
+        clip->DecodeAll(*decoder);
+    return clip;
+}
+
+void AudioClip::DecodeAll(ClipDecoder& decoder) {
+    const int rate = decoder.outputRate();
+    const int64_t announced = decoder.announcedFrames();
+    const int fileRate = decoder.fileRate();
     auto pcm = std::make_shared<PcmBuffer>();
-    pcm->channels = decoder->channels();
+    pcm->channels = decoder.channels();
     pcm->sampleRate = rate;
     const auto ch = static_cast<size_t>(pcm->channels);
-    if (int64_t expected = decoder->announcedOutputFrames(); expected > 0)
+    if (int64_t expected = decoder.announcedOutputFrames(); expected > 0)
         pcm->samples.reserve(static_cast<size_t>(expected + 64) * ch);
     size_t frames = 0;
     for (;;) {
         pcm->samples.resize((frames + static_cast<size_t>(kReadChunk)) * ch);
-        int64_t got = decoder->Read(pcm->samples.data() + frames * ch, kReadChunk);
+        int64_t got = decoder.Read(pcm->samples.data() + frames * ch, kReadChunk);
         frames += static_cast<size_t>(got);
         if (got < kReadChunk) break;
     }
-    const int64_t decoded = decoder->decodedFileFrames();
+    const int64_t decoded = decoder.decodedFileFrames();
     if (decoded == 0) {
-        pcm->samples.clear();
-        LogLoadError(clip->name, decoder->failed() ? decoder->lastError() : "the file holds no audio");
-        return clip;
+        _samples = 0;
+        _pcm.reset();
+        LogLoadError(name, decoder.failed() ? decoder.lastError() : "the file holds no audio");
+        return;
     }
     if (announced > 0 && decoded < announced) {
-        Debug::LogError("Audio clip '" + clip->name + "' is truncated: decoded " + std::to_string(decoded) +
+        Debug::LogError("Audio clip '" + name + "' is truncated: decoded " + std::to_string(decoded) +
                         " of " + std::to_string(announced) + " frames" +
-                        (decoder->failed() ? " (" + decoder->lastError() + ")" : std::string()));
-    } else if (decoder->failed()) {
-        Debug::LogError("Audio clip '" + clip->name + "' did not decode cleanly: " + decoder->lastError());
+                        (decoder.failed() ? " (" + decoder.lastError() + ")" : std::string()));
+    } else if (decoder.failed()) {
+        Debug::LogError("Audio clip '" + name + "' did not decode cleanly: " + decoder.lastError());
     }
     // The resampled length follows the frames actually decoded, whatever the resampler rounded.
     const int64_t outFrames =
@@ -167,11 +194,8 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     pcm->samples.resize(std::min<size_t>(frames, static_cast<size_t>(outFrames)) * ch);
     pcm->samples.resize(static_cast<size_t>(outFrames) * ch, 0.0f);
     pcm->samples.shrink_to_fit();
-    clip->_samples = decoded;
-    clip->_frequency = fileRate;
-    clip->_channels = fileChannels;
-    clip->_pcm = std::move(pcm);
-    return clip;
+    _samples = decoded;
+    _pcm = std::move(pcm);
 }
 
 }  // namespace engine

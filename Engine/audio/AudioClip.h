@@ -13,17 +13,21 @@ namespace engine {
 
 struct PcmBuffer;
 class ClipStream;
+class ClipDecoder;
 
 struct AudioClipLoadOptions {
     // Rate to decode to; 0: the current world's audio output rate (48000 without one).
     int outputRate = 0;
     // Clips longer than this stream from their file; shorter ones are decoded in full.
     double streamLongerThan = 20.0;
+    // A short clip whose file announces its length is only opened now and decoded in full when
+    // first played (its samples first asked for); a run that never plays it never decodes it.
+    bool decodeWhenFirstPlayed = false;
 };
 
 class AudioClip {
 public:
-    AudioClip() = default;
+    AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
     ~AudioClip();
@@ -45,8 +49,11 @@ public:
                                              int frequency, int outputRate = 0);
 
     // ---- engine side ----
-    // The decoded frames, or null for a streamed or empty clip.
-    const std::shared_ptr<PcmBuffer>& pcm() const { return _pcm; }
+    // The decoded frames, or null for a streamed or empty clip. A clip decoded on first play
+    // decodes here, the first time (main thread).
+    const std::shared_ptr<PcmBuffer>& pcm() const;
+    // False while a clip waits for its first play to be decoded.
+    bool decoded() const { return !_undecoded; }
     const std::shared_ptr<ClipStream>& stream() const { return _stream; }
     // The rate the clip's frames are stored at.
     int outputRate() const;
@@ -59,6 +66,10 @@ public:
 private:
     friend std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream>, std::string,
                                                     const AudioClipLoadOptions&);
+    // Decodes the whole file from `decoder` (set to its output rate) into _pcm; logs problems.
+    void DecodeAll(ClipDecoder& decoder);
+
+    mutable std::unique_ptr<ClipDecoder> _undecoded;  // opened, waiting for the first play
     int64_t _samples = 0;
     int _frequency = 0;
     int _channels = 0;

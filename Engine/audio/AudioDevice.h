@@ -35,6 +35,10 @@ public:
     // True when the device calls the renderer on its own thread in real time; false when the
     // host pulls it (the headless host), so that rendering is repeatable.
     virtual bool realtime() const = 0;
+    // True when the host calls the renderer itself from the main thread's frame loop (a browser
+    // page, which has no threads of ours): streamed clips are then fed there, through
+    // AudioSystem::PumpStreams, and no decoder thread starts.
+    virtual bool pulledByHost() const { return false; }
     // Seconds on the time base of the callbacks' timestamps (a monotonic clock).
     virtual double Now() const = 0;
     virtual std::string name() const = 0;

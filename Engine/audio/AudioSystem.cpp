@@ -86,7 +86,7 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& w
             FlushCommands();
             if (decodeVirtualStreams) PumpStreams();
         };
-    } else {
+    } else if (!_device->pulledByHost()) {
         StartDecoderThread();
     }
     _device->Start();
@@ -146,7 +146,8 @@ VoiceHandle AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, cons
     Slot& s = _slots[slot];
     s.used = true;
     if (++s.generation == 0) ++s.generation;  // 0 never names a voice
-    s.pcm = clip->pcm();
+    const bool silent = _virtual && !decodeVirtualClips && !clip->streamed();
+    s.pcm = silent ? nullptr : clip->pcm();
     s.stream = clip->stream();
     if (s.stream) AddToPump(s.stream);
 
@@ -158,6 +159,7 @@ VoiceHandle AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, cons
     c.flag = start.loop;
     c.pcm = s.pcm.get();
     c.stream = s.stream.get();
+    if (silent) c.silentFrames = clip->outputFrames();
     if (start.alignToClock)
         c.alignFrame = static_cast<int64_t>(std::floor(_mixer->clock().Read(_device->Now()).frames));
     Send(c);

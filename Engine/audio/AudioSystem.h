@@ -65,6 +65,9 @@ public:
     // On the virtual device only: when false, streamed clips are not decoded; they play out as
     // silence with every position and end as usual. The fast headless runner uses this.
     bool decodeVirtualStreams = true;
+    // On the virtual device only: when false, clips in memory play out as silence too, and a clip
+    // that decodes on first play is never decoded.
+    bool decodeVirtualClips = true;
 
     int sampleRate() const { return _mixer->sampleRate(); }
     int channels() const { return _mixer->channels(); }

@@ -75,6 +75,8 @@ void Mixer::Apply(const MixerCommand& c) {
             v.channels = s->channels();
             v.length = s->length();
             v.epoch = s->StartVoice();
+        } else if (c.silentFrames > 0) {
+            v.length = c.silentFrames;  // plays out with its position and end, and no samples
         } else {
             _finished[c.slot].store(c.generation, std::memory_order_release);
             return;
@@ -141,6 +143,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const int slot = static_cast<int>(&v - _voices);
     const float target = v.gain * _master;
     const float step = (target - v.current) / static_cast<float>(frames);
+    // A voice turned all the way down keeps its place and its end but adds nothing.
+    const bool silent = v.current == 0 && target == 0;
     int done = 0;
     if (v.pos < 0) {  // not due yet
         int wait = static_cast<int>(std::min<int64_t>(-v.pos, frames));
@@ -157,12 +161,12 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
         const float* src = nullptr;
         if (v.pcm) {
             src = v.pcm->samples.data() + v.pos * v.channels;
-        } else {
+        } else if (v.stream) {
             src = v.stream->Acquire(v.epoch, v.pos, available);
             if (!src) available = want;  // not decoded in time: silence, but the song moves on
         }
         int n = static_cast<int>(std::min(want, available));
-        if (src)
+        if (src && !silent)
             MixSpan(src, v.channels, out + static_cast<ptrdiff_t>(done) * _channels, n,
                     v.current + step * static_cast<float>(done), step);
         v.pos += n;

@@ -28,15 +28,17 @@ struct MixerCommand {
     // clock. -1: none.
     int64_t alignFrame = -1;
     const PcmBuffer* pcm = nullptr;  // Play: a clip in memory,
-    ClipStream* stream = nullptr;    // or a streamed one
+    ClipStream* stream = nullptr;    // or a streamed one,
+    int64_t silentFrames = 0;        // or, with neither, this many frames of silence
 };
 
 class Mixer final : public AudioRenderer {
 public:
     static constexpr int kVoices = 64;
     static constexpr size_t kQueueSize = 1024;
-    // A voice may skip or wait at most this many frames to stay on the clock (a few buffers).
-    static constexpr int64_t kMaxAlignSkip = 4096;
+    // A voice may skip or wait at most this many frames to stay on the clock (a few buffers;
+    // the browser's output schedules up to 0.3 s ahead, half a second covers it at 48 kHz).
+    static constexpr int64_t kMaxAlignSkip = 24000;
 
     // `smoothClock` for devices that call back in real time; off for the virtual device.
     Mixer(int sampleRate, int channels, int bufferFrames, bool smoothClock);

@@ -18,6 +18,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 p) {
     _localPosition = _parent ? _parent->worldToLocalMatrix().MultiplyPoint(p) : p;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -26,6 +27,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     _localRotation = (_parent ? _parent->rotation().Inverse() * q : q).Normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -34,6 +36,7 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::Rotate(Vector3 eulerDegrees) {
     _localRotation = (_localRotation * Quaternion::Euler(eulerDegrees)).Normalized();
+    Touch();
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -47,6 +50,7 @@ void Transform::DetachFromParent() {
     auto& sib = _parent->_children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     _parent = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -56,6 +60,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     DetachFromParent();
     _parent = parent;
+    Touch();
     if (parent) parent->_children.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -63,6 +68,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Touch();
     }
     GameObject* go = gameObject();
     // A template's objects stay templates; others take the scene of their new parent.

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,19 +17,31 @@ public:
     Vector3 position() const;
     void SetPosition(Vector3 p);
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        Touch();
+    }
 
     Quaternion rotation() const;
     void SetRotation(Quaternion q);
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.Normalized();
+        Touch();
+    }
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        _localRotation = Quaternion::Euler(e);
+        Touch();
+    }
 
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        Touch();
+    }
     Vector3 lossyScale() const;
 
     Matrix4x4 localToWorldMatrix() const;
@@ -55,7 +69,21 @@ public:
     void SetAsFirstSibling();
     bool IsChildOf(const Transform* other) const;
 
+    // When the placement last changed, on a counter shared by every transform that only grows:
+    // its own local values or parent (changedAt), or those of any transform above it
+    // (chainChangedAt). Caches of world placements compare these with the count they were made at.
+    uint64_t changedAt() const { return _changedAt; }
+    uint64_t chainChangedAt() const {
+        uint64_t latest = _changedAt;
+        for (const Transform* t = _parent; t; t = t->_parent)
+            latest = std::max(latest, t->_changedAt);
+        return latest;
+    }
+    static uint64_t changeCount() { return s_changes; }
+
 private:
+    void Touch() { _changedAt = ++s_changes; }
+    static inline uint64_t s_changes = 0;  // main thread only
     friend class World;
     void DetachFromParent();
     Vector3 _localPosition;
@@ -63,6 +91,7 @@ private:
     Vector3 _localScale = Vector3::One();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    uint64_t _changedAt = ++s_changes;
 };
 
 }  // namespace engine

@@ -25,6 +25,22 @@ bool CameraProjection::WorldToScreen(Vector3 world, Vector3& screen) const {
     return true;
 }
 
+bool CameraProjection::MaySee(Vector3 min, Vector3 max) const {
+    if (!orthographic || width <= 0 || height <= 0) return true;
+    // The box in camera space: its centre moved, its half-extents through the absolute rotation.
+    const Vector3 centre = worldToCamera.MultiplyPoint((min + max) * 0.5f);
+    const Vector3 half = (max - min) * 0.5f;
+    const auto& m = worldToCamera.m;
+    const float ex = std::fabs(m[0][0]) * half.x + std::fabs(m[1][0]) * half.y + std::fabs(m[2][0]) * half.z;
+    const float ey = std::fabs(m[0][1]) * half.x + std::fabs(m[1][1]) * half.y + std::fabs(m[2][1]) * half.z;
+    const float halfH = std::fabs(orthographicSize);
+    const float halfW = halfH * static_cast<float>(width) / static_cast<float>(height);
+    // A pixel of slack on every side: what lies beyond it covers no pixel centre.
+    const float slackX = 2 * halfW / static_cast<float>(width),
+                slackY = 2 * halfH / static_cast<float>(height);
+    return std::fabs(centre.x) <= halfW + ex + slackX && std::fabs(centre.y) <= halfH + ey + slackY;
+}
+
 Vector3 CameraProjection::ScreenToWorld(Vector3 screen) const {
     float halfH = orthographic ? orthographicSize : screen.z * tanHalfFov;
     float halfW = halfH * (height > 0 ? static_cast<float>(width) / height : 1.0f);

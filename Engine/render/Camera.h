@@ -26,6 +26,9 @@ struct CameraProjection {
 
     // False when the point cannot be projected (behind a perspective camera's near plane).
     bool WorldToScreen(Vector3 world, Vector3& screen) const;
+    // False only when nothing inside the world box can reach the screen (an orthographic view
+    // that the box lies wholly beside); a perspective view may see anything.
+    bool MaySee(Vector3 min, Vector3 max) const;
     Vector3 ScreenToWorld(Vector3 screen) const;
 };
 

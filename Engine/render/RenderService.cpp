@@ -6,6 +6,7 @@
 #include "Engine/core/World.h"
 #include "Engine/render/Camera.h"
 #include "Engine/render/Renderer.h"
+#include "Engine/render/ViewCameraCache.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ void RenderService::OnRender(World& world) {
     _drawList.width = screen ? screen->width : ScreenInfo{}.width;
     _drawList.height = screen ? screen->height : ScreenInfo{}.height;
 
-    Camera* camera = ViewCamera(world);
+    Camera* camera = _camera.Get(world);
     _drawList.clearColor = camera ? camera->backgroundColor : Color::Black();
     if (!camera) return;
 

@@ -5,6 +5,7 @@
 
 #include "Engine/core/Service.h"
 #include "Engine/render/DrawList.h"
+#include "Engine/render/ViewCameraCache.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ public:
     static Camera* ViewCamera(const World& world);
 
 private:
+    ViewCameraCache _camera;
     DrawList _drawList;
     std::vector<Renderer*> _order;  // the world's enabled renderers, sorted
     uint64_t _orderVersion = 0;     // the world's structure version _order was made at

@@ -1,5 +1,7 @@
 #include "Engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+
 #include "Engine/core/Transform.h"
 #include "Engine/render/Camera.h"
 
@@ -23,10 +25,40 @@ std::array<Vector3, 4> SpriteRenderer::LocalCorners() const {
     return {Vector3{x0, y0, 0}, Vector3{x1, y0, 0}, Vector3{x1, y1, 0}, Vector3{x0, y1, 0}};
 }
 
+namespace {
+// The sprite's shape as the bounds depend on it: size, pivot and the flips in one word.
+std::array<float, 4> ShapeOf(const Sprite& s, bool flipX, bool flipY) {
+    return {s.rectWidth / s.pixelsPerUnit, s.rectHeight / s.pixelsPerUnit, s.pivot.x + s.pivot.y * 4,
+            static_cast<float>(flipX) + 2 * static_cast<float>(flipY)};
+}
+}  // namespace
+
+bool SpriteRenderer::BoundsStillHold() const {
+    if (_bounds.at == 0 || _bounds.sprite != sprite.get() || transform()->chainChangedAt() > _bounds.at)
+        return false;
+    const auto shape = ShapeOf(*sprite, flipX, flipY);
+    return std::equal(shape.begin(), shape.end(), _bounds.rect);
+}
+
 void SpriteRenderer::AppendQuads(const CameraProjection& projection, std::vector<DrawQuad>& out) const {
     if (!sprite || sprite->rectWidth <= 0 || sprite->rectHeight <= 0) return;
+    if (BoundsStillHold() && !projection.MaySee(_bounds.min, _bounds.max)) return;
     const Matrix4x4 m = transform()->localToWorldMatrix();
     const auto corners = LocalCorners();
+    Vector3 lo = m.MultiplyPoint(corners[0]), hi = lo;
+    std::array<Vector3, 4> world;
+    for (int i = 0; i < 4; ++i) {
+        world[i] = m.MultiplyPoint(corners[i]);
+        lo = {std::min(lo.x, world[i].x), std::min(lo.y, world[i].y), std::min(lo.z, world[i].z)};
+        hi = {std::max(hi.x, world[i].x), std::max(hi.y, world[i].y), std::max(hi.z, world[i].z)};
+    }
+    _bounds.at = Transform::changeCount();
+    _bounds.sprite = sprite.get();
+    const auto shape = ShapeOf(*sprite, flipX, flipY);
+    std::copy(shape.begin(), shape.end(), _bounds.rect);
+    _bounds.min = lo;
+    _bounds.max = hi;
+    if (!projection.MaySee(lo, hi)) return;
 
     DrawQuad q;
     q.texture = sprite->texture;
@@ -42,7 +74,7 @@ void SpriteRenderer::AppendQuads(const CameraProjection& projection, std::vector
     const Color c = drawColor();
     for (int i = 0; i < 4; ++i) {
         Vector3 s;
-        if (!projection.WorldToScreen(m.MultiplyPoint(corners[i]), s)) return;
+        if (!projection.WorldToScreen(world[i], s)) return;
         q.v[i] = {s.x, s.y, us[i], vs[i], c};
     }
     out.push_back(std::move(q));

@@ -39,7 +39,17 @@ public:
     }
 
 private:
+    // Where the sprite lay in the world when last drawn, for renderers that stand still off the
+    // view (most of a level's markers): they are passed over without their matrices.
+    struct Bounds {
+        uint64_t at = 0;  // Transform::changeCount() when made; 0: none
+        const Sprite* sprite = nullptr;
+        float rect[4] = {};  // the sprite's size and pivot, and the flips, as they were
+        Vector3 min, max;
+    };
+    bool BoundsStillHold() const;
     Color _color = Color::White();
+    mutable Bounds _bounds;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "Engine/core/Transform.h"
 #include "Engine/tween/PropertyTween.h"
 #include "Engine/tween/Punch.h"
+#include "Engine/tween/TweenService.h"
 
 namespace engine {
 
@@ -70,8 +71,8 @@ struct LocalEulerShortest : LocalEulerFullTurn {
 // and incremental rounds are the same thing here, since a punch ends where it began.
 class PunchRotationTweener final : public tween_detail::Tweener {
 public:
-    PunchRotationTweener(Transform* t, Vector3 punch, float duration, PunchShape shape)
-        : _target(t), _punch(punch), _duration(std::max(0.0f, duration)), _shape(shape) {}
+    PunchRotationTweener(Transform* t, TweenService& service, Vector3 punch, float duration, PunchShape shape)
+        : _target(t), _service(&service), _punch(punch), _duration(std::max(0.0f, duration)), _shape(shape) {}
 
     double Advance(double dt, const tween_detail::RunGuard&) override {
         _elapsed += dt;
@@ -81,7 +82,9 @@ public:
             if (t) _rest = t->localEulerAngles();
         }
         bool done = _elapsed + tween_detail::kEndSlack >= _duration;
-        if (t) {
+        // Far off the screen nobody sees the punch: its turn is left for later. The turn is a
+        // function of the time alone, so the first frame back in sight shows what it would have.
+        if (t && (done || !FarOffScreen(*t))) {
             float p = done ? 1.0f : EaseValue(_ease, static_cast<float>(_elapsed / _duration));
             SetLocalEuler(*t, _rest + _punch * _shape.Offset(p));
         }
@@ -98,9 +101,24 @@ public:
     void CollectTargets(std::vector<ObjectId>& out) const override { out.push_back(_target.Id()); }
 
 private:
+    // Where the target is, from a cache that holds while nothing above or at it has moved (the
+    // skipped punch does not move it).
+    bool FarOffScreen(const Transform& t) {
+        const TweenService::FarBox* far = _service->FarView();
+        if (!far) return false;
+        if (_placedAt == 0 || t.chainChangedAt() > _placedAt) {
+            _place = t.position();
+            _placedAt = Transform::changeCount();
+        }
+        return !far->Contains(_place.x, _place.y);
+    }
+
     Handle<Transform> _target;
+    TweenService* _service;  // the one that owns and advances this tween
     Vector3 _punch;
     Vector3 _rest;
+    Vector3 _place;
+    uint64_t _placedAt = 0;
     double _duration;
     double _elapsed = 0;
     PunchShape _shape;
@@ -134,8 +152,9 @@ Tween RotateTo(Transform* t, Vector3 eulerDegrees, float duration, RotateMode mo
 
 Tween PunchRotation(Transform* t, Vector3 punchDegrees, float duration, int vibrato, float elasticity) {
     if (!IsAlive(t)) return {};
-    return t->world().Get<TweenService>().Create(std::make_unique<PunchRotationTweener>(
-        t, punchDegrees, duration, PunchShape::For(duration, vibrato, elasticity)));
+    TweenService& service = t->world().Get<TweenService>();
+    return service.Create(std::make_unique<PunchRotationTweener>(
+        t, service, punchDegrees, duration, PunchShape::For(duration, vibrato, elasticity)));
 }
 
 }  // namespace Tweens

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "Engine/core/Screen.h"
 #include "Engine/core/World.h"
+#include "Engine/render/Camera.h"
+#include "Engine/render/RenderService.h"
 
 namespace engine {
 
@@ -122,6 +125,32 @@ bool TweenService::TargetsAlive(const Data& d) {
     for (ObjectId id : d.targets)
         if (!ObjectTable::IsAlive(id)) return false;
     return true;
+}
+
+const TweenService::FarBox* TweenService::FarView() {
+    const int64_t frame = _world.time().frameCount;
+    if (frame == _farFrame) return _hasFar ? &_far : nullptr;
+    _farFrame = frame;
+    _hasFar = false;
+    const Camera* camera = _farCamera.Get(_world);
+    if (!camera || !camera->orthographic) return nullptr;
+    const ScreenInfo* screen = _world.Find<ScreenInfo>();
+    const int w = screen ? screen->width : ScreenInfo{}.width,
+              h = screen ? screen->height : ScreenInfo{}.height;
+    if (w <= 0 || h <= 0) return nullptr;
+    const CameraProjection p = camera->ProjectionFor(w, h);
+    // The view's corners pushed one view out on each side, and the world box around them.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    _far = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+            std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Vector3 corner : {Vector3{-fw, -fh, 0}, Vector3{2 * fw, -fh, 0}, Vector3{-fw, 2 * fh, 0},
+                                 Vector3{2 * fw, 2 * fh, 0}}) {
+        const Vector3 wp = p.ScreenToWorld(corner);
+        _far.minX = std::min(_far.minX, wp.x), _far.maxX = std::max(_far.maxX, wp.x);
+        _far.minY = std::min(_far.minY, wp.y), _far.maxY = std::max(_far.maxY, wp.y);
+    }
+    _hasFar = true;
+    return &_far;
 }
 
 void TweenService::OnLateUpdate(World& world) {

@@ -14,6 +14,7 @@
 
 #include "Engine/core/ObjectId.h"
 #include "Engine/core/Service.h"
+#include "Engine/render/ViewCameraCache.h"
 #include "Engine/tween/Tween.h"
 #include "Engine/tween/TweenBody.h"
 
@@ -45,6 +46,15 @@ public:
     int CountTweensOf(ObjectId target) const;
     // Tweens alive now (playing or paused).
     size_t aliveCount() const;
+
+    // The world box around the view camera's view, grown by the view's own size on every side:
+    // what lies outside it is far off the screen, out of sight this frame and the next. Null
+    // without an orthographic view camera. Made once a frame, when first asked for.
+    struct FarBox {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool Contains(float x, float y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+    };
+    const FarBox* FarView();
 
     // The service that made a handle, while it exists.
     static TweenService* FromHandle(const Tween& t);
@@ -109,6 +119,10 @@ private:
     std::vector<uint32_t> _free;
     int _busy = 0;
     bool _anyEnded = false;
+    int64_t _farFrame = -1;  // the frame _far was made for
+    ViewCameraCache _farCamera;
+    bool _hasFar = false;
+    FarBox _far;
 };
 
 }  // namespace engine

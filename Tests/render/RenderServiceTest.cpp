@@ -200,8 +200,7 @@ TEST(RenderService, ClearColourAndCamera) {
     w.AddCamera(5, {100, 0}, {0, 0, 1, 1});  // the main camera wins and looks elsewhere
     const DrawList& moved = w.Frame();
     EXPECT_EQ(moved.clearColor, Color(0, 0, 1, 1));
-    ASSERT_EQ(moved.quads.size(), 1u);
-    EXPECT_LT(moved.quads[0].v[1].x, 0) << "the sprite is far left of the main camera's view";
+    EXPECT_TRUE(moved.quads.empty()) << "the sprite is far left of the main camera's view";
 }
 
 // A later service appends after the world quads, as the UI does.

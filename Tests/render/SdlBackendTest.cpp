@@ -75,6 +75,45 @@ TEST_F(SdlSoftwareDisplay, DrawsTheSpriteSceneWithBlits) {
         if (f.rfind("rotated", 0) != 0 && f.rfind("turned", 0) != 0) ADD_FAILURE() << f;
 }
 
+// A picture scaled over the whole window is scaled once and copied from there: the frames look
+// exactly as when it is scaled every frame, tinted, see-through, over the edges or not.
+TEST_F(SdlSoftwareDisplay, APrescaledFullScreenPictureLooksTheSameAsOneScaledEachFrame) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    auto tex = std::make_shared<Texture>();
+    tex->width = 1080;
+    tex->height = 1920;
+    tex->pixels.resize(static_cast<size_t>(tex->width) * tex->height * 4);
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < tex->pixels.size(); ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        tex->pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 128 + (noise >> 25) : noise >> 24);
+    }
+    struct Case {
+        const char* name;
+        float pixelsPerUnit;  // 192: the picture is the view; less: it hangs over every edge
+        Color tint;
+    };
+    for (const Case& c : {Case{"exact", 192, Color::White()}, Case{"oversize", 170, Color::White()},
+                          Case{"tinted", 192, Color(1, 0.5f, 0.25f, 0.6f)}}) {
+        SpriteRenderer* r = w.AddSprite(c.name, CreateSprite(tex, c.pixelsPerUnit));
+        r->SetColor(c.tint);
+        host.renderer().prescaleFullScreen = true;
+        const PixelImage once = Shoot(std::string("prescaled-") + c.name + ".png");
+        Shoot("prescaled-again.png");  // from the kept copy this time
+        EXPECT_EQ(host.renderer().prescaledCount(), 1u) << c.name;
+        const PixelImage kept = Shoot(std::string("prescaled-kept-") + c.name + ".png");
+        host.renderer().prescaleFullScreen = false;
+        const PixelImage each = Shoot(std::string("scaled-each-frame-") + c.name + ".png");
+        ASSERT_GT(each.width, 0);
+        EXPECT_EQ(once.pixels, each.pixels) << c.name;
+        EXPECT_EQ(kept.pixels, each.pixels) << c.name;
+        EXPECT_EQ(host.renderer().prescaledCount(), 0u) << "let go once not drawn";
+        w.world.DestroyImmediate(r->gameObject());
+    }
+}
+
 // A sprite hanging over the window's edge is still drawn where it is on screen; one wholly
 // outside is left out without disturbing what follows it.
 TEST_F(SdlDisplay, DrawsSpritesCutByTheEdgeAndSkipsThoseOutside) {

@@ -29,6 +29,16 @@ Uint8 Byte(float v) {
 
 constexpr uint64_t kSweepEveryFrames = 120;
 
+// A copy over the whole output, and one that changes the picture's size on the way.
+bool CoversOutput(const QuadBlit& b, int outW, int outH) {
+    return b.x <= 0 && b.y <= 0 && b.x + b.width >= static_cast<float>(outW) &&
+           b.y + b.height >= static_cast<float>(outH);
+}
+bool IsScaled(const QuadBlit& b) {
+    return std::fabs(b.width - static_cast<float>(b.srcWidth)) > 0.01f ||
+           std::fabs(b.height - static_cast<float>(b.srcHeight)) > 0.01f;
+}
+
 }  // namespace
 
 SdlRenderer::~SdlRenderer() {
@@ -51,6 +61,9 @@ bool SdlRenderer::Create(SDL_Window* window) {
 }
 
 void SdlRenderer::Destroy() {
+    for (Prescale& p : _prescaled)
+        SDL_DestroyTexture(p.scaled);
+    _prescaled.clear();
     for (auto& [id, up] : _textures)
         if (up.texture) SDL_DestroyTexture(up.texture);
     _textures.clear();
@@ -141,6 +154,56 @@ void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture) {
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
+SDL_Texture* SdlRenderer::Prescaled(const QuadBlit& b, SDL_Texture* texture, uint64_t id, uint32_t version,
+                                    int outW, int outH) {
+    for (Prescale& p : _prescaled)
+        if (p.id == id && p.version == version && p.srcX == b.srcX && p.srcY == b.srcY &&
+            p.srcW == b.srcWidth && p.srcH == b.srcHeight && p.x == b.x && p.y == b.y && p.w == b.width &&
+            p.h == b.height && p.flipX == b.flipX && p.flipY == b.flipY && p.outW == outW && p.outH == outH) {
+            p.used = true;
+            return p.scaled;
+        }
+    SDL_Texture* scaled =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    if (!scaled) return nullptr;
+    // The picture as it would land on the output, drawn alone over nothing and without blending:
+    // what remains for each frame is the blend of an unscaled copy.
+    SDL_Texture* before = SDL_GetRenderTarget(_renderer);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    bool ok = SDL_SetRenderTarget(_renderer, scaled) == 0;
+    if (ok) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect src{b.srcX, b.srcY, b.srcWidth, b.srcHeight};
+        const SDL_FRect dst{b.x, b.y, b.width, b.height};
+        const int flip = (b.flipX ? SDL_FLIP_HORIZONTAL : 0) | (b.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0)
+            ok = SDL_RenderCopyF(_renderer, texture, &src, &dst) == 0;
+        else
+            ok = SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr,
+                                   static_cast<SDL_RendererFlip>(flip)) == 0;
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderTarget(_renderer, before);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(scaled, mode);
+    Prescale p;
+    p.id = id, p.version = version;
+    p.srcX = b.srcX, p.srcY = b.srcY, p.srcW = b.srcWidth, p.srcH = b.srcHeight;
+    p.x = b.x, p.y = b.y, p.w = b.width, p.h = b.height;
+    p.flipX = b.flipX, p.flipY = b.flipY;
+    p.outW = outW, p.outH = outH;
+    p.scaled = scaled;
+    p.used = true;
+    _prescaled.push_back(p);
+    return scaled;
+}
+
 void SdlRenderer::DropUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.source.expired()) {
@@ -177,7 +240,22 @@ void SdlRenderer::Draw(const DrawList& list) {
             const int tw = q.texture ? q.texture->width : 0, th = q.texture ? q.texture->height : 0;
             if (const std::optional<QuadBlit> b = AsBlit(q, sx, sy, h, tw, th)) {
                 Flush(current);
-                DrawBlit(*b, t);
+                SDL_Texture* scaled = t && prescaleFullScreen && CoversOutput(*b, outW, outH) && IsScaled(*b)
+                                          ? Prescaled(*b, t, q.texture->id, q.texture->version, outW, outH)
+                                          : nullptr;
+                if (scaled) {
+                    QuadBlit whole = *b;
+                    whole.x = whole.y = 0;
+                    whole.width = static_cast<float>(outW);
+                    whole.height = static_cast<float>(outH);
+                    whole.srcX = whole.srcY = 0;
+                    whole.srcWidth = outW;
+                    whole.srcHeight = outH;
+                    whole.flipX = whole.flipY = false;
+                    DrawBlit(whole, scaled);
+                } else {
+                    DrawBlit(*b, t);
+                }
                 continue;
             }
         }
@@ -195,6 +273,14 @@ void SdlRenderer::Draw(const DrawList& list) {
             _indices.push_back(base + i);
     }
     Flush(current);
+    // Pre-scaled pictures not drawn this frame (the scene changed, or the window) are let go.
+    std::erase_if(_prescaled, [](Prescale& p) {
+        if (p.used) return false;
+        SDL_DestroyTexture(p.scaled);
+        return true;
+    });
+    for (Prescale& p : _prescaled)
+        p.used = false;
     if (++_frames % kSweepEveryFrames == 0) DropUnusedTextures();
 }
 

@@ -42,6 +42,11 @@ public:
     // After an upload, textures that can decode their pixels again (pictures from files) free
     // them: the renderer's copy is what is drawn.
     bool dropUploadedPixels = true;
+    // On SDL's software renderer, a picture scaled over the whole output is scaled once into a
+    // picture of the output's size and copied from there each frame, again when it or the
+    // output's size changes: the same pixels without scaling the full-size picture every frame.
+    bool prescaleFullScreen = true;
+    size_t prescaledCount() const { return _prescaled.size(); }
     const char* driverName() const;
 
 private:
@@ -57,11 +62,26 @@ private:
     // A rectangle copy of the texture, or a fill where there is none.
     void DrawBlit(const QuadBlit& blit, SDL_Texture* texture);
     void DropUnusedTextures();
+    // The picture of `blit` scaled into an output-sized texture, made now if it is not there.
+    SDL_Texture* Prescaled(const QuadBlit& blit, SDL_Texture* texture, uint64_t id, uint32_t version,
+                           int outW, int outH);
+
+    struct Prescale {
+        uint64_t id = 0;
+        uint32_t version = 0;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        float x = 0, y = 0, w = 0, h = 0;
+        bool flipX = false, flipY = false;
+        int outW = 0, outH = 0;
+        SDL_Texture* scaled = nullptr;
+        bool used = false;  // drawn this frame
+    };
 
     SDL_Renderer* _renderer = nullptr;
     bool _vsync = false;
     bool _blitRectangles = false;  // the renderer is SDL's software one
     std::unordered_map<uint64_t, Upload> _textures;
+    std::vector<Prescale> _prescaled;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     uint64_t _frames = 0;
