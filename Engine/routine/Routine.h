@@ -20,8 +20,15 @@ struct RoutineWait {
     std::function<bool()> predicate;  // Predicate
 };
 
+// A routine may await another: `co_await Child();` runs the child's first step at once, and the
+// parent goes on, in the same step, when the child returns. The scheduler keeps only the outermost
+// routine; it resumes and asks the innermost one, so the child's waits are the parent's. Stopping
+// the parent (or its owner going away) destroys its frame, and with it the child it awaits.
 class Routine {
 public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
     struct promise_type {
         RoutineWait wait;
         // Deadline of the time wait that woke this routine, and the frame it woke in: a wait
@@ -29,16 +36,37 @@ public:
         double lastWakeDeadline = 0;
         int64_t lastWakeFrame = -1;
         bool lastWakeScaled = true;
+        Handle parent;  // the routine awaiting this one, if any
+        Handle child;   // the routine this one awaits, if any
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        // When a child ends, its parent goes on at once; an outermost routine returns to the
+        // scheduler.
+        struct FinalAwaiter {
+            bool await_ready() const noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle h) const noexcept {
+                if (Handle p = h.promise().parent) return p;
+                return std::noop_coroutine();
+            }
+            void await_resume() const noexcept {}
+        };
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+
+    // Awaiting a routine owns it until it ends.
+    class ChildAwaiter;
+    ChildAwaiter operator co_await() && noexcept;
+
+    // The routine that is running or suspended at the bottom of `h`'s chain of awaited children.
+    static Handle Innermost(Handle h) {
+        while (h && h.promise().child)
+            h = h.promise().child;
+        return h;
+    }
 
     Routine() = default;
     Routine(Routine&& o) noexcept : _h(std::exchange(o._h, {})) {}
@@ -65,6 +93,29 @@ private:
     }
     Handle _h;
 };
+
+class Routine::ChildAwaiter {
+public:
+    explicit ChildAwaiter(Routine child) : _child(std::move(child)) {}
+    bool await_ready() const noexcept { return !_child._h; }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        _parent = parent;
+        _child._h.promise().parent = parent;
+        parent.promise().child = _child._h;
+        return _child._h;  // the child's first step runs now
+    }
+    void await_resume() noexcept {
+        if (_parent) _parent.promise().child = {};
+    }
+
+private:
+    Routine _child;
+    Handle _parent;
+};
+
+inline Routine::ChildAwaiter Routine::operator co_await() && noexcept {
+    return ChildAwaiter(std::move(*this));
+}
 
 // Identifies a running routine for StopCoroutine; 0 is "none".
 struct Coroutine {

@@ -70,7 +70,8 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Resume(Entry& e) {
     if (e.stopped || !e.handle) return;
-    auto& p = e.handle.promise();
+    const Routine::Handle inner = Routine::Innermost(e.handle);
+    auto& p = inner.promise();
     const RoutineWait& w = p.wait;
     if (w.kind == RoutineWait::Kind::ScaledTime || w.kind == RoutineWait::Kind::UnscaledTime) {
         p.lastWakeDeadline = w.deadline;
@@ -83,7 +84,7 @@ void RoutineScheduler::Resume(Entry& e) {
     e.lastStepFrame = detail::FrameNow();
     e.running = true;
     ++_depth;
-    e.handle.resume();
+    inner.resume();
     --_depth;
     e.running = false;
     if (e.stopped || e.handle.done()) Finish(e);
@@ -130,7 +131,7 @@ size_t RoutineScheduler::Count() const {
 }
 
 bool RoutineScheduler::Ready(const Entry& e, bool fixedStep) const {
-    const RoutineWait& w = e.handle.promise().wait;
+    const RoutineWait& w = Routine::Innermost(e.handle).promise().wait;
     const TimeState& t = _world.time();
     if (fixedStep) return w.kind == RoutineWait::Kind::FixedStep && t.fixedStepCount > w.fixedStepAtWait;
     if (e.lastStepFrame == t.frameCount) return false;  // at most one step per frame

@@ -14,6 +14,7 @@
 #include "Path/HitWindow.h"
 #include "Path/PathLayout.h"
 #include "Path/PlayState.h"
+#include "Path/TraversalPlan.h"
 #include "ProjectBase/base/SingletonMono.h"
 
 namespace game {
@@ -85,7 +86,28 @@ public:
     }
 
 private:
+    // The traversal and its steps (LineGeneratorTraversal.cpp).
+    struct TraversalRun;
     Routine MoveAlongPathCoroutine(float beatDuration);
+    // A jump a dash left pending, when it points past segment `i` and onto the path: made now.
+    bool JumpAtSegmentStart(TraversalRun& run, int32_t& i);
+    Routine WaitForSegmentStart(TraversalRun& run, const SegmentPlan& plan);
+    // The gap ahead's window and the window of an obstacle at the segment's end.
+    void OpenWindows(TraversalRun& run, const SegmentPlan& plan);
+    // Moves from `a` towards `b` on summed frame steps over `duration`, from `startProgress`.
+    Routine MoveOnFrameSteps(TraversalRun& run, Vector3 a, Vector3 b, float startProgress, float duration,
+                             const char* logEachFrame);
+    // The pause at a gap's start, its score and the crossing; a jump in the pause moves `i`.
+    Routine GapSegment(TraversalRun& run, const SegmentPlan& plan, Vector3 a, Vector3 b, float startProgress,
+                       int32_t& i);
+    // A segment paced by the nominal beat length alone, once the music clock is gone.
+    Routine FallbackSegment(TraversalRun& run, const SegmentPlan& plan, Vector3 a, Vector3 b, int32_t& i);
+    // An obstacle still standing where the player arrived: a miss. True at the fail limit.
+    bool CountMissAt(TraversalRun& run, int32_t point);
+    void ScoreGapHit();
+    // The pending jump's target when it points past segment `i` and onto the path, else -1.
+    int32_t PendingJump(int32_t i) const;
+
     bool IsInHitWindow() const;
     bool IsInObstacleHitWindow() const;
     bool IsPlayerAtOrBeforeObstacle(int32_t obstaclePointIndex) const;

@@ -169,5 +169,129 @@ TEST(Routines, RoutineThatDestroysItsOwnerIsNeverResumed) {
     EXPECT_EQ(w->routines().Count(), 0u);
 }
 
+// Routines that await routines. The trace lives outside the component, so that it outlasts an
+// owner destroyed mid-run; a child's guard writes when the child's frame goes away.
+class Nester : public Component {
+public:
+    explicit Nester(std::vector<std::string>* trace = nullptr) : _trace(trace) {}
+    void Use(std::vector<std::string>* trace) { _trace = trace; }
+
+    struct Guard {
+        std::vector<std::string>* trace;
+        std::string name;
+        ~Guard() { trace->push_back(name + " gone"); }
+    };
+    Routine Child(std::string name, int frames) {
+        Guard guard{_trace, name};
+        for (int i = 0; i < frames; ++i) {
+            _trace->push_back(name + std::to_string(i));
+            co_await NextFrame{};
+        }
+        _trace->push_back(name + " ends");
+    }
+    Routine Middle() {
+        _trace->push_back("middle");
+        co_await Child("grandchild", 1);
+        _trace->push_back("middle again");
+    }
+    Routine Parent(int childFrames) {
+        _trace->push_back("parent");
+        co_await Child("child", childFrames);
+        _trace->push_back("parent again");
+        co_await Middle();
+        _trace->push_back("parent waits");
+        co_await NextFrame{};
+        _trace->push_back("parent ends");
+    }
+
+private:
+    std::vector<std::string>* _trace;
+};
+
+struct NestedRoutines : ::testing::Test {
+    NestedRoutines() {
+        go = w->CreateGameObject("N");
+        n = go->AddComponent<Nester>();
+        n->Use(&trace);
+    }
+    // What was traced since the last call.
+    std::vector<std::string> Since() {
+        std::vector<std::string> out(trace.begin() + static_cast<std::ptrdiff_t>(seen), trace.end());
+        seen = trace.size();
+        return out;
+    }
+    using Trace = std::vector<std::string>;
+    TestWorld w;
+    GameObject* go;
+    Nester* n;
+    Trace trace;
+    size_t seen = 0;
+};
+
+TEST_F(NestedRoutines, AChildStartsAtOnceAndItsParentGoesOnInTheStepTheChildEnds) {
+    n->StartCoroutine(n->Parent(2));
+    EXPECT_EQ(Since(), (Trace{"parent", "child0"}));
+    w.Step();
+    EXPECT_EQ(Since(), (Trace{"child1"}));
+    w.Step();
+    // The child's end, the parent's next lines and the grandchild's first step: one step.
+    EXPECT_EQ(Since(), (Trace{"child ends", "child gone", "parent again", "middle", "grandchild0"}));
+    EXPECT_EQ(w->routines().Count(), 1u);  // one routine, however deep
+    w.Step();
+    EXPECT_EQ(Since(), (Trace{"grandchild ends", "grandchild gone", "middle again", "parent waits"}));
+    w.Step();
+    EXPECT_EQ(Since(), (Trace{"parent ends"}));
+    EXPECT_EQ(w->routines().Count(), 0u);
+}
+
+TEST_F(NestedRoutines, AChildThatNeverWaitsHandsBackAtOnce) {
+    n->StartCoroutine(n->Parent(0));
+    EXPECT_EQ(Since(),
+              (Trace{"parent", "child ends", "child gone", "parent again", "middle", "grandchild0"}));
+}
+
+TEST_F(NestedRoutines, StoppingTheParentEndsTheChildItAwaits) {
+    Coroutine c = n->StartCoroutine(n->Parent(100));
+    w.Step(3);
+    Since();
+    n->StopCoroutine(c);
+    EXPECT_EQ(Since(), (Trace{"child gone"}));
+    w.Step(3);
+    EXPECT_TRUE(Since().empty());
+    EXPECT_EQ(w->routines().Count(), 0u);
+}
+
+TEST_F(NestedRoutines, ADestroyedOwnerEndsParentAndChild) {
+    n->StartCoroutine(n->Parent(100));
+    w.Step(2);
+    Since();
+    DestroyImmediate(go);
+    w.Step(3);
+    EXPECT_EQ(Since(), (Trace{"child gone"}));
+    EXPECT_EQ(w->routines().Count(), 0u);
+}
+
+TEST_F(NestedRoutines, AChildsTimeWaitHoldsItsParent) {
+    w.host().SetFrameStep(0.125);
+    struct Timed : Component {
+        std::vector<std::string>* trace = nullptr;
+        Routine Wait() {
+            co_await WaitForSeconds{0.3};
+            trace->push_back("waited");
+        }
+        Routine Body() {
+            co_await Wait();
+            trace->push_back("t=" + std::to_string(Time::time()));
+        }
+    };
+    auto* t = go->AddComponent<Timed>();
+    t->trace = &trace;
+    t->StartCoroutine(t->Body());
+    w.Step(2);
+    EXPECT_TRUE(Since().empty());
+    w.Step(1);
+    EXPECT_EQ(Since(), (Trace{"waited", "t=0.375000"}));
+}
+
 }  // namespace
 }  // namespace engine::test
