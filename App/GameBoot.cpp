@@ -64,6 +64,12 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     world.Get<game::PlaySession>().SetAnalysisCache(
         {[cache](const std::filesystem::path& song) { return cache->Find(song); },
          [cache](const std::filesystem::path& song, const std::string& text) { cache->Store(song, text); }});
+    // Runs started with --difficulty are filed under it ("hard" -> "Hard").
+    if (auto d = options.difficulty ? game::ParseDifficulty(*options.difficulty) : std::nullopt) {
+        std::string name(game::DifficultyName(*d));
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        world.Get<game::PlaySession>().SetDifficulty(name);
+    }
     // After the song override and the play session: it sees the analysis they hand in.
     auto& level = world.Get<LevelChoice>();
     level.Configure(options.difficulty ? game::ParseDifficulty(*options.difficulty) : std::nullopt,
