@@ -2,15 +2,18 @@
 
 #include <cstdlib>
 
+#include "App/AnalysisCache.h"
 #include "App/Autoplay.h"
 #include "App/LevelChoice.h"
 #include "App/PlayWatcher.h"
 #include "App/SongOverride.h"
 #include "Engine/core/ComponentRegistry.h"
 #include "Engine/core/Random.h"
+#include "Engine/persist/Application.h"
 #include "Engine/platform/boot/EngineBoot.h"
 #include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/RegisterGame.h"
+#include "Library/PlaySession.h"
 #include "Library/RegisterLibrary.h"
 #include "RegisterProps.h"
 #include "RegisterScreens.h"
@@ -55,6 +58,18 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     }
     if (options.autoplay) world.Get<Autoplay>();
     game::AddLibraryServices(world, options.songPath);
+    // Songs chosen from the list share the command line's analysis cache.
+    auto cache = std::make_shared<AnalysisCache>(
+        std::filesystem::path(engine::Application::persistentDataPath()) / "analysis");
+    world.Get<game::PlaySession>().SetAnalysisCache(
+        {[cache](const std::filesystem::path& song) { return cache->Find(song); },
+         [cache](const std::filesystem::path& song, const std::string& text) { cache->Store(song, text); }});
+    // Runs started with --difficulty are filed under it ("hard" -> "Hard").
+    if (auto d = options.difficulty ? game::ParseDifficulty(*options.difficulty) : std::nullopt) {
+        std::string name(game::DifficultyName(*d));
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        world.Get<game::PlaySession>().SetDifficulty(name);
+    }
     // After the song override and the play session: it sees the analysis they hand in.
     auto& level = world.Get<LevelChoice>();
     level.Configure(options.difficulty ? game::ParseDifficulty(*options.difficulty) : std::nullopt,

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Engine/analysis/AnalysisJob.h"
 #include "Engine/analysis/BeatAnalysis.h"
 #include "Engine/assets/TextAsset.h"
 #include "Engine/audio/AudioClip.h"
@@ -9,9 +10,6 @@
 #include "Engine/core/ReadStream.h"
 #include "Engine/core/World.h"
 #include "Engine/input/Input.h"
-#include "Engine/persist/Application.h"
-#include "Engine/persist/Json.h"
-#include "Engine/persist/PersistentFiles.h"
 #include "Game/AdvancedMusicManager.h"
 #include "Library/BestScores.h"
 #include "Library/SettingsStore.h"
@@ -27,22 +25,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The same cache the command line's song analysis uses: one file per song content.
-fs::path CacheFile(const std::string& key) {
-    return fs::path(engine::Application::persistentDataPath()) / "analysis" / (key + ".json");
-}
-
 // Panels of a run that live on the UI root and would outlast the scene.
 constexpr const char* kRunPanels[] = {"StopPanel",     "FailPanel",       "ResultsPanel",
                                       "SettingsPanel", "SongSelectPanel", "CountdownPanel"};
 
 }  // namespace
 
-PlaySession::~PlaySession() {
-    if (_worker.joinable()) {
-        _worker.request_stop();
-        _worker.join();
-    }
+PlaySession::~PlaySession() = default;
+
+float PlaySession::progress() const {
+    return _job ? static_cast<float>(_job->Progress()) : 0.0f;
+}
+
+void PlaySession::CancelPreparing() {
+    if (!_job) return;
+    _job.reset();  // cancels and waits for the worker
+    _error = "cancelled";
 }
 
 std::string PlaySession::Mode() {
@@ -59,15 +57,11 @@ bool PlaySession::Choose(size_t index) {
         return false;
     }
     const SongEntry& entry = *library.At(index);
-    if (_worker.joinable()) {
-        _worker.request_stop();
-        _worker.join();
-    }
+    _job.reset();
     _song = entry;
     _error.clear();
     _analysisText.reset();
     _clip.reset();
-    _preparing = false;
     if (entry.builtIn) return true;
     if (_song.key.empty()) _song.key = SongCacheKey(_song.path).value_or("");
     if (_song.key.empty()) {
@@ -82,26 +76,13 @@ bool PlaySession::Choose(size_t index) {
         _error = "the file cannot be decoded";
         return false;
     }
-    std::string cached;
-    if (auto text = engine::PersistentFiles::ReadAllText(CacheFile(_song.key))) {
-        _analysisText = std::move(*text);
-        return true;
-    }
+    if (_cache.find)
+        if (auto text = _cache.find(_song.path)) {
+            _analysisText = std::move(*text);
+            return true;
+        }
     engine::Debug::Log("Song analysis: analysing " + _song.path);
-    _preparing = true;
-    _progress = 0;
-    _workerDone = false;
-    _worker = std::jthread([this, path = _song.path](std::stop_token stop) {
-        auto outcome = engine::analysis::AnalyzeFile(path, [this, &stop](double f) {
-            (void)stop;
-            _progress = static_cast<float>(f);
-        });
-        if (outcome.Ok())
-            _workerText = engine::analysis::ToJson(*outcome.result);
-        else
-            _workerError = outcome.error;
-        _workerDone = true;
-    });
+    _job = std::make_unique<engine::analysis::AnalysisJob>(_song.path);
     return true;
 }
 
@@ -114,24 +95,18 @@ void PlaySession::UseCommandLineSong(const std::string& path) {
 }
 
 void PlaySession::FinishPreparing(engine::World& world) {
-    _worker.join();
-    _preparing = false;
-    if (!_workerError.empty()) {
-        _error = "cannot analyse the song: " + _workerError;
+    engine::analysis::AnalysisOutcome outcome = _job->TakeOutcome();
+    _job.reset();
+    if (!outcome.Ok()) {
+        _error = "cannot analyse the song: " + outcome.error;
         engine::Debug::LogError("Song analysis: " + _error);
-        _workerError.clear();
         return;
     }
-    _analysisText = std::move(_workerText);
-    _workerText.clear();
-    std::string error;
-    if (!engine::PersistentFiles::WriteAllText(CacheFile(_song.key), *_analysisText, &error))
-        engine::Debug::LogWarning("Song analysis: cannot cache it: " + error);
+    _analysisText = engine::analysis::ToJson(*outcome.result);
+    if (_cache.store) _cache.store(_song.path, *_analysisText);
     auto& library = world.Get<SongLibrary>();
-    if (int i = library.IndexOf(_song.path); i >= 0) {
-        if (auto r = engine::FromJson<MusicAnalysisResult>(*_analysisText))
-            library.SetTempo(static_cast<size_t>(i), r->tempo);
-    }
+    if (int i = library.IndexOf(_song.path); i >= 0)
+        library.SetTempo(static_cast<size_t>(i), static_cast<float>(outcome.result->tempo));
     engine::Debug::Log("Song analysis: done for " + _song.path);
 }
 
@@ -157,7 +132,7 @@ void PlaySession::Apply(AdvancedMusicManager& clock) {
 }
 
 void PlaySession::OnEndFrame(engine::World& world) {
-    if (_preparing && _workerDone) FinishPreparing(world);
+    if (_job && _job->Done()) FinishPreparing(world);
     if (_applied || world.activeScene().name != "Game") return;
     auto* clock = world.FindObjectOfType<AdvancedMusicManager>(true);
     if (!clock) return;

@@ -8,12 +8,13 @@
 //     session.Choose(index);          // from the song list; analyses on a worker when needed
 //     ... session.ready() ...         // then load "Game"
 //     session.Retry();                // the same song and difficulty again, at once
-#include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "Engine/analysis/AnalysisJob.h"
 #include "Engine/core/Handle.h"
 #include "Engine/core/Service.h"
 #include "Library/RunResult.h"
@@ -41,11 +42,21 @@ public:
     void SetDifficulty(std::string difficulty) { _difficulty = std::move(difficulty); }
     const std::string& difficulty() const { return _difficulty; }
 
+    // Where analyses are kept between runs; the program sets it (without one, every new song is
+    // analysed when chosen).
+    struct AnalysisCache {
+        std::function<std::optional<std::string>(const std::filesystem::path& song)> find;
+        std::function<void(const std::filesystem::path& song, const std::string& analysisText)> store;
+    };
+    void SetAnalysisCache(AnalysisCache cache) { _cache = std::move(cache); }
+
     // True while a chosen song is being analysed; progress in 0..1.
-    bool preparing() const { return _preparing; }
-    float progress() const { return _progress.load(); }
+    bool preparing() const { return _job != nullptr; }
+    float progress() const;
+    // Stops the analysis under way; the song stays unchosen.
+    void CancelPreparing();
     // True when the chosen song can be played (the built-in one always can).
-    bool ready() const { return !_preparing && _error.empty(); }
+    bool ready() const { return !preparing() && _error.empty(); }
     const std::string& error() const { return _error; }
     const SongEntry& song() const { return _song; }
 
@@ -87,11 +98,8 @@ private:
     std::shared_ptr<engine::AudioClip> _clip;
     std::string _error;
 
-    std::jthread _worker;
-    std::atomic<bool> _workerDone{false};
-    std::atomic<float> _progress{0};
-    bool _preparing = false;
-    std::string _workerText, _workerError;  // written by the worker before _workerDone
+    AnalysisCache _cache;
+    std::unique_ptr<engine::analysis::AnalysisJob> _job;
 
     engine::Handle<AdvancedMusicManager> _applied;  // the clock of the current run
     float _songBaseVolume = 1;

@@ -5,7 +5,7 @@
 namespace game {
 
 std::optional<std::string> SongCacheKey(const std::filesystem::path& path) {
-    return engine::analysis::ContentHash(path);
+    return engine::analysis::QuickContentKey(path);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// The key under which a song's analysis is cached and its best scores are kept: a hash of the
-// file's content, so a renamed or moved song keeps both.
+// The key under which a song's analysis is cached and its best scores are kept: the analysis
+// cache's own key of the file's content (its size and a hash of a few slices), so a renamed or
+// moved song keeps both.
 #include <filesystem>
 #include <optional>
 #include <string>

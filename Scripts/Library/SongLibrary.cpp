@@ -106,7 +106,6 @@ SongEntry SongLibrary::ReadEntry(const fs::path& path, bool withKey) {
 }
 
 void SongLibrary::Work(std::stop_token stop, std::vector<fs::path> folders) {
-    std::vector<fs::path> files;
     std::vector<SongEntry> batch;
     auto flush = [&] {
         std::lock_guard lock(_mutex);
@@ -114,7 +113,7 @@ void SongLibrary::Work(std::stop_token stop, std::vector<fs::path> folders) {
             _found.push_back(std::move(e));
         batch.clear();
     };
-    // First pass: names and headers, so the list fills quickly.
+    // Each file's header and its cache key (a few small reads): entries appear as they are found.
     for (const fs::path& folder : folders) {
         std::error_code ec;
         auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
@@ -122,23 +121,9 @@ void SongLibrary::Work(std::stop_token stop, std::vector<fs::path> folders) {
             if (stop.stop_requested()) return;
             std::error_code fileEc;
             if (!it->is_regular_file(fileEc) || !engine::HasSongExtension(it->path())) continue;
-            files.push_back(it->path());
-            batch.push_back(ReadEntry(it->path(), false));
+            batch.push_back(ReadEntry(it->path(), true));
             if (batch.size() >= kBatch) flush();
         }
-    }
-    flush();
-    // Second pass: the cache keys, which read every byte of each file.
-    for (const fs::path& file : files) {
-        if (stop.stop_requested()) return;
-        auto key = SongCacheKey(file);
-        if (!key) continue;
-        SongEntry e;
-        e.path = file.string();
-        e.key = *key;
-        e.state = SongState::Pending;  // marks a key-only update
-        batch.push_back(std::move(e));
-        if (batch.size() >= kBatch) flush();
     }
     flush();
     _busy = false;
@@ -156,8 +141,6 @@ bool SongLibrary::Poll() {
         if (it == _byPath.end()) {
             _byPath[e.path] = _entries.size();
             _entries.push_back(std::move(e));
-        } else if (e.state == SongState::Pending && !e.key.empty()) {
-            _entries[it->second].key = e.key;
         } else {
             _entries[it->second] = std::move(e);
         }

@@ -2,8 +2,8 @@
 // The songs the player can choose: the built-in song, then every song file under the songs
 // folders, and files dropped on the window. Folders are scanned on a worker thread; Poll, once
 // per frame, moves what it found into the list, so entries appear as they are found and the
-// frame never waits for the disk. Tags and length are read from each file's header; its
-// analysis cache key (a hash of its content) follows in a second pass.
+// frame never waits for the disk. Tags, length and the analysis cache key come from each file's
+// header and a few small reads.
 #include <atomic>
 #include <filesystem>
 #include <mutex>

@@ -14,6 +14,7 @@
 #include "Library/SongLibrary.h"
 #include "ProjectBase/ResManager/ResManager.h"
 #include "ProjectBase/UI/UIManager.h"
+#include "UI/LoadingPanel.h"
 
 namespace game {
 
@@ -217,6 +218,7 @@ void SongSelectPanel::Update() {
         HandleKeys();
         HandleDrag();
     }
+    ShowAnalysis(session);
     if (_playWhenReady && !session.preparing()) {
         _playWhenReady = false;
         if (session.ready()) {
@@ -226,6 +228,27 @@ void SongSelectPanel::Update() {
         }
     }
     Refresh(false);
+}
+
+void SongSelectPanel::ShowAnalysis(PlaySession& session) {
+    auto& ui = UIManager::Instance();
+    LoadingPanel* loading = ui.GetPanel<LoadingPanel>("LoadingPanel");
+    if (!session.preparing()) {
+        if (loading) ui.HidePanel("LoadingPanel");
+        return;
+    }
+    if (!loading) {
+        ui.ShowPanel<LoadingPanel>("LoadingPanel", UIManager::UIM_layer::System, nullptr, "UI/");
+        loading = ui.GetPanel<LoadingPanel>("LoadingPanel");
+        if (!loading) return;
+        // Drawn over this list, which may be a canvas above the scene's own.
+        loading->transform()->SetParent(transform(), false);
+        loading->SetSong(session.song().title);
+        loading->onCancel = [] {
+            if (World* w = World::Current()) w->Get<PlaySession>().CancelPreparing();
+        };
+    }
+    loading->SetProgress(session.progress());
 }
 
 void SongSelectPanel::FillRow(Row& row, int entry, bool force) {

@@ -69,6 +69,8 @@ private:
     int EntryAt(int position) const;
     int PositionOf(int entry) const;
     void TapRow(int slot);
+    // The chart's loading panel over the list while the chosen song is analysed.
+    void ShowAnalysis(class PlaySession& session);
 
     std::vector<Row> _rows;
     std::vector<int> _order;  // library entries in the order shown

@@ -59,7 +59,7 @@ TEST(SongLibrary, ScanFindsSongsWithTagsLengthsAndKeysAndGreysTheRest) {
     EXPECT_EQ(tagged->artist, "The Testers");
     EXPECT_NEAR(tagged->lengthSeconds, 2.0, 1e-3);
     EXPECT_TRUE(tagged->playable());
-    EXPECT_EQ(tagged->key.size(), 16u);  // filled by the second pass
+    EXPECT_FALSE(tagged->key.empty());
 
     const SongEntry* plain = ByTitle(lib, "untagged one");
     ASSERT_NE(plain, nullptr);
