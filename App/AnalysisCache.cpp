@@ -32,8 +32,8 @@ std::optional<std::string> AnalysisCache::Find(const fs::path& song) {
     }
     const int version = engine::analysis::AnalyserVersionOf(text.str());
     if (version != engine::analysis::kAnalyserVersion) {
-        engine::Debug::Log("Song analysis: the cached analysis " + entry.string() + " is from analyser version " +
-                           std::to_string(version) + "; analysing again");
+        engine::Debug::Log("Song analysis: the cached analysis " + entry.string() +
+                           " is from analyser version " + std::to_string(version) + "; analysing again");
         return std::nullopt;
     }
     const game::AnalysisParse parsed = game::ParseMusicAnalysis(text.str());
@@ -57,7 +57,8 @@ bool AnalysisCache::Store(const fs::path& song, const std::string& analysisText)
     }
     if (!ok && !_warned) {
         _warned = true;
-        engine::Debug::LogWarning("Song analysis: cannot cache it (" + error + "); the song is analysed again next time");
+        engine::Debug::LogWarning("Song analysis: cannot cache it (" + error +
+                                  "); the song is analysed again next time");
     }
     return ok;
 }

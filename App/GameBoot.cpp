@@ -78,7 +78,9 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());
     if (first.empty()) return {false, "the build list names no scene"};
     if (!world.LoadSceneNow(first)) return {false, "cannot load the scene '" + first + "'"};
-    // A first scene loaded here starts before any frame's end: its level is chosen now.
+    // A first scene loaded here starts before any frame's end: a song still being analysed holds
+    // it now, and its level is chosen now.
+    if (auto* song = world.Find<SongOverride>()) song->OnEndFrame(world);
     level.OnEndFrame(world);
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "App/SongOverride.h"
 #include "Chart/SongLevel.h"
 #include "Engine/core/World.h"
 #include "Game/AdvancedMusicManager.h"
@@ -19,6 +20,10 @@ void LevelChoice::OnEndFrame(engine::World& world) {
     auto* clock = world.FindObjectOfType<game::AdvancedMusicManager>(true);
     auto* generator = world.FindObjectOfType<game::LineGenerator>(true);
     if (!clock || !generator || !clock->analysisJsonFile) return;
+    // A song still being analysed: the scene shows the built-in analysis until it is done.
+    if (const SongOverride* song = world.Find<SongOverride>();
+        song && (song->analysing() || !song->fatalError().empty()))
+        return;
     // Once per analysis, and only before the path is built from it.
     if (_generator.Get() == generator && _chartedFrom == clock->analysisJsonFile) return;
     if (!generator->pathPoints.empty()) return;

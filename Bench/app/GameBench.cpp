@@ -8,12 +8,20 @@
 #include <sstream>
 #include <string>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 #include "App/GameBoot.h"
 #include "App/PlayWatcher.h"
+#include "App/SongOverride.h"
 #include "Engine/assets/ResourceStore.h"
 #include "Engine/audio/AudioSystem.h"
+#include "Engine/persist/Application.h"
 #include "Engine/platform/headless/HeadlessHost.h"
 #include "Engine/render/RenderService.h"
+#include "Tests/analysis/TestAudioFiles.h"
 
 namespace {
 
@@ -108,5 +116,65 @@ BENCHMARK(BM_MidPlayFrameWithDrawListLongSong)->Unit(benchmark::kMicrosecond)->I
 BENCHMARK(BM_MidPlayFrameNoDrawing)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+// Frames of the game scene while a four-minute song that is not cached is analysed on the worker:
+// the longest frame (wall time) must stay far below 20 ms, so the loading panel moves at full
+// frame rate. Reported as the counter longest_frame_ms; the frames stop when the game starts.
+void BM_FramesWhileASongIsAnalysed(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "tamsine-bench-loading";
+    fs::create_directories(folder);
+    const fs::path song = folder / "song.wav";
+    if (!fs::exists(song)) {
+        const auto beats = tamsine::testaudio::SteadyBeats(126.0, 240.0);
+        tamsine::testaudio::WriteSong(song, tamsine::testaudio::kWav16, 44100, 2, 240.0,
+                                      tamsine::testaudio::Groove(beats));
+    }
+    double longest = 0.0;
+    double longestCpu = 0.0;
+    double frames = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(folder / "data");
+        engine::Application::SetPersistentDataPath(folder / "data");
+        engine::World world;
+        engine::WorldScope scope(world);
+        engine::HeadlessHost host(world);
+        world.Get<engine::AudioSystem>().decodeVirtualStreams = false;
+        app::Options o;
+        o.scene = "Game";
+        o.songPath = song.string();
+        if (!app::BootGame(world, o, TAMSINE_BENCH_ASSETS).ok) {
+            state.SkipWithError("the game did not boot");
+            return;
+        }
+        state.ResumeTiming();
+        auto& override = world.Get<app::SongOverride>();
+        while (override.analysing()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadCpuMs();
+            host.RunFrame();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, ThreadCpuMs() - c0);
+            ++frames;
+            // A window's frame lasts 1/60 s; the headless host does not wait, so the bench does.
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    state.counters["longest_frame_ms"] = longest;
+    // The main thread's own work in its longest frame: the wall figure also holds the waits of a
+    // busy machine.
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
+    state.counters["frames_while_analysing"] = frames / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FramesWhileASongIsAnalysed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 BENCHMARK_MAIN();

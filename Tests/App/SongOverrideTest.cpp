@@ -3,18 +3,26 @@
 #include <filesystem>
 #include <fstream>
 
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "App/AnalysisCache.h"
 #include "App/GameBoot.h"
 #include "App/SongOverride.h"
+#include "Engine/analysis/AnalysisJson.h"
 #include "Engine/assets/TextAsset.h"
 #include "Engine/audio/AudioClip.h"
 #include "Engine/audio/AudioSource.h"
 #include "Engine/persist/Application.h"
 #include "Game/AdvancedMusicManager.h"
 #include "Path/LineGenerator.h"
+#include "ProjectBase/UI/UIManager.h"
 #include "Tests/analysis/SyntheticSong.h"
 #include "Tests/analysis/TestAudioFiles.h"
 #include "Tests/testkit/TempFolder.h"
 #include "Tests/testkit/TestWorld.h"
+#include "UI/LoadingPanel.h"
 
 namespace app {
 namespace {
@@ -45,6 +53,17 @@ struct SongFixture : ::testing::Test {
     }
     static game::AdvancedMusicManager* Clock(TestWorld& w) {
         return w->FindObjectOfType<game::AdvancedMusicManager>(true);
+    }
+    // Frames go on while the worker analyses; returns false if it took more than 30 s of wall time.
+    static bool StepWhileAnalysing(TestWorld& w) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (w->Get<SongOverride>().analysing()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            w.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        w.Step();
+        return true;
     }
 
     TempFolder dir;
@@ -78,7 +97,7 @@ TEST_F(SongFixture, TheGameSceneLoadsThePlayersSongAnalysedOnceAndCachedByConten
         Options o;
         o.songPath = songPath.string();
         ASSERT_TRUE(BootIntoGame(w, o));
-        w.Step();
+        ASSERT_TRUE(StepWhileAnalysing(w));
         auto* clock = Clock(w);
         ASSERT_NE(clock, nullptr);
         ASSERT_TRUE(clock->analysisJsonFile);
@@ -94,7 +113,7 @@ TEST_F(SongFixture, TheGameSceneLoadsThePlayersSongAnalysedOnceAndCachedByConten
         EXPECT_EQ(line->pathPoints.size(), clock->analysisResult->beats.size());
         EXPECT_GT(line->pathPoints.size(), 15u);
         if (run == 0) {
-            EXPECT_TRUE(w.HasLog("Song analysis: 100%"));
+            EXPECT_TRUE(w.HasLog("beats at"));
             EXPECT_FALSE(w.HasLog("cached"));
         } else {
             EXPECT_TRUE(w.HasLog("Song analysis: using the cached analysis"));  // read back
@@ -127,7 +146,7 @@ TEST_F(SongFixture, AnAnalysisAlonePlaysTheBuiltInSongOnThePlayersBeats) {
     EXPECT_FALSE(w.HasLog("Song analysis"));
 }
 
-TEST_F(SongFixture, ASilentSongCannotBeAnalysedAndStopsTheRun) {
+TEST_F(SongFixture, ASilentSongIsRefusedOnceAndNothingOfTheGameStarts) {
     fs::path silent = dir / "silence.wav";
     ASSERT_TRUE(tamsine::testaudio::WriteAudio(
         silent, tamsine::testaudio::kWav16, 44100, 1, 44100 * 5,
@@ -136,14 +155,106 @@ TEST_F(SongFixture, ASilentSongCannotBeAnalysedAndStopsTheRun) {
     Options o;
     o.songPath = silent.string();
     ASSERT_TRUE(BootIntoGame(w, o));
-    w.Step();
+    ASSERT_TRUE(StepWhileAnalysing(w));
     const std::string& fatal = w->Get<SongOverride>().fatalError();
-    EXPECT_NE(fatal.find("cannot analyse the song"), std::string::npos) << fatal;
-    ASSERT_FALSE(w.Errors().empty());
-    EXPECT_NE(w.Errors().front().find("cannot analyse the song"), std::string::npos);
-    // Nothing half built: without an analysis the scene has no path.
+    EXPECT_NE(fatal.find("silent"), std::string::npos) << fatal;
+    // The runner reports it, once; the log does not repeat it.
+    EXPECT_TRUE(w.Errors().empty());
+    // Nothing half built: without an analysis the scene has no path and no song.
     auto* line = w->FindObjectOfType<game::LineGenerator>(true);
     EXPECT_TRUE(!line || line->pathPoints.empty());
+    EXPECT_FALSE(Clock(w)->isPlaying);
+}
+
+// Cache entries the game must not use: each is analysed again and replaced, and the song plays.
+struct EntryCase {
+    const char* name;
+    std::string text;  // what the entry holds before the run
+};
+
+class DamagedCacheEntry : public SongFixture, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(DamagedCacheEntry, IsAnalysedAgainAndReplaced) {
+    fs::path songPath = WriteClickSong();
+    const fs::path entry = AnalysisCache(dir / "data" / "analysis").EntryFor(songPath);
+    ASSERT_FALSE(entry.empty());
+    fs::create_directories(entry.parent_path());
+    std::ofstream(entry, std::ios::binary) << GetParam().text;
+    TestWorld w;
+    Options o;
+    o.songPath = songPath.string();
+    ASSERT_TRUE(BootIntoGame(w, o));
+    ASSERT_TRUE(StepWhileAnalysing(w));
+    EXPECT_FALSE(w.HasLog("using the cached analysis"));
+    EXPECT_TRUE(w.HasLog("beats at"));
+    auto* line = w->FindObjectOfType<game::LineGenerator>(true);
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->pathPoints.size(), 15u);
+    std::ifstream in(entry);
+    std::stringstream now;
+    now << in.rdbuf();
+    EXPECT_EQ(engine::analysis::AnalyserVersionOf(now.str()), engine::analysis::kAnalyserVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedCacheEntry,
+    ::testing::Values(EntryCase{"Garbage", "\x01\x02 not json"}, EntryCase{"Empty", ""},
+                      EntryCase{"CutShort", "{\"tempo\": 120, \"beats\": [{\"time\": 1.0"},
+                      EntryCase{"OlderAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0, "is_beat": true},
+                                 {"time": 1.5, "is_beat": true}], "audio_duration": 12})"},
+                      EntryCase{"NoBeats", R"({"tempo": 120, "beats": [], "analyser_version": 2})"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(SongFixture, ACacheThatCannotBeWrittenWarnsOnceAndPlays) {
+    fs::path songPath = WriteClickSong();
+    // The cache folder's place is taken by a file: nothing can be written there.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "analysis") << "a file, not a folder";
+    for (int run = 0; run < 2; ++run) {
+        TestWorld w;
+        Options o;
+        o.songPath = songPath.string();
+        ASSERT_TRUE(BootIntoGame(w, o));
+        ASSERT_TRUE(StepWhileAnalysing(w));
+        EXPECT_EQ(w.CountLog("cannot cache it"), 1);
+        auto* line = w->FindObjectOfType<game::LineGenerator>(true);
+        ASSERT_NE(line, nullptr);
+        EXPECT_GT(line->pathPoints.size(), 15u);
+        EXPECT_TRUE(w->Get<SongOverride>().fatalError().empty());
+    }
+}
+
+TEST_F(SongFixture, TheGameWaitsUnderTheLoadingPanelAndEscapeGoesBack) {
+    // Three minutes of clicks: long enough that the worker is still busy a few frames in.
+    fs::path song = dir / "minute.wav";
+    ASSERT_TRUE(tamsine::testaudio::WriteSong(
+        song, tamsine::testaudio::kWav16, 44100, 2, 60,
+        tamsine::testaudio::ClickTrack(tamsine::testaudio::SteadyBeats(100, 180))));
+    TestWorld w;
+    Options o;
+    o.songPath = song.string();
+    o.scene = "Tamsine";
+    ASSERT_TRUE(BootGame(w.world(), o, kAssets).ok);
+    ASSERT_TRUE(w->LoadScene("Game"));
+    w.Step(2);
+    ASSERT_TRUE(w->Get<SongOverride>().analysing()) << w->Get<SongOverride>().fatalError() << w.HasLog("beats at") << w.HasLog("analysing");
+    auto* panel = game::UIManager::Instance().GetPanel<game::LoadingPanel>("LoadingPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->songText);
+    EXPECT_EQ(panel->songText->text, "minute");
+    ASSERT_TRUE(panel->percentText);
+    EXPECT_NE(panel->percentText->text.find('%'), std::string::npos);
+    // Held: no path, no song while the analysis runs.
+    auto* line = w->FindObjectOfType<game::LineGenerator>(true);
+    EXPECT_TRUE(!line || line->pathPoints.empty());
+    EXPECT_FALSE(Clock(w)->isPlaying);
+    w.Key("escape", true);
+    w.Step();
+    w.Key("escape", false);
+    w.Step(2);
+    EXPECT_EQ(w->activeScene().name, "Tamsine");
+    EXPECT_FALSE(game::UIManager::Instance().GetPanel<game::LoadingPanel>("LoadingPanel"));
+    EXPECT_TRUE(w.HasLog("Song analysis: cancelled"));
 }
 
 }  // namespace
