@@ -27,7 +27,7 @@ public:
     Vector3 oriPosition;             // centre of the drag reach
     float aS = 0;                    // per-step damping of v
     float aR = 0;                    // per-step damping of ow
-    float g = 10000.8f;              // strength of the swing law
+    float g = 10000.8f;              // strength of the swing law: the constructor's, no editor field
     float ow = 0;                    // swing velocity: the turn per step is time * ow * 0.5 radians
     Vector3 rotateAxi;               // swing axis; its sign tells the start side of the anchor
     float time = 0;                  // the physics step length
@@ -45,9 +45,7 @@ public:
         return (position - centre).Magnitude() <= reach;
     }
 
-    static constexpr auto Fields() {
-        return std::tuple{Field("targetObject", &Ymove::targetObject), Field("g", &Ymove::g)};
-    }
+    static constexpr auto Fields() { return std::tuple{Field("targetObject", &Ymove::targetObject)}; }
 
 private:
     void SpringMove();

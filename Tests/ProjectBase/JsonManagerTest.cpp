@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProjectBase/DataManager/JsonManager.h"
@@ -190,6 +191,39 @@ TEST_F(JsonFixture, ListWrapperCarriesABareListAsTarget) {
     // ToList hands out the wrapped list itself.
     back.ToList().push_back({"c", 3});
     EXPECT_EQ(back.ToList().size(), 3u);
+}
+
+TEST_F(JsonFixture, WrappersReferToTheCallersCollectionsSoLaterChangesAreSaved) {
+    std::vector<Item> items{{"a", 1}};
+    Serialization<Item> list(items);
+    items.push_back({"b", 2});
+    EXPECT_EQ(&list.ToList(), &items);
+    json.SaveJson(list, "items");
+    items.push_back({"c", 3});
+    json.SaveJson(std::as_const(list), "items-const");  // saved from a copy, which refers too
+    EXPECT_EQ(json.LoadJson<Serialization<Item>>("items").ToList(), (std::vector<Item>{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(json.LoadJson<Serialization<Item>>("items-const").ToList(), items);
+    EXPECT_EQ(items.size(), 3u) << "saving leaves the caller's list as it was";
+
+    std::map<std::string, int32_t> best{{"x", 10}};
+    Table table(best);
+    best["y"] = 20;
+    best.erase("x");
+    json.SaveJson(table, "best");
+    EXPECT_EQ(json.LoadJson<Table>("best").ToDictionary(), (std::map<std::string, int32_t>{{"y", 20}}));
+    EXPECT_EQ(&table.ToDictionary(), &best);
+}
+
+TEST_F(JsonFixture, ReadingIntoAReferringWrapperFillsTheCallersCollections) {
+    std::vector<Item> items{{"old", 0}};
+    Serialization<Item> list(items);
+    ASSERT_TRUE(engine::FromJsonOverwrite(R"({"target": [{"id": "n", "weight": 4}]})", list));
+    EXPECT_EQ(items, (std::vector<Item>{{"n", 4}}));
+
+    std::map<std::string, int32_t> best{{"old", 1}};
+    Table table(best);
+    ASSERT_TRUE(engine::FromJsonOverwrite(R"({"keys": ["k"], "values": [7]})", table));
+    EXPECT_EQ(best, (std::map<std::string, int32_t>{{"k", 7}}));
 }
 
 }  // namespace

@@ -52,6 +52,15 @@ TEST_F(Pendulum, StartTakesItsMeasuresFromThePlacement) {
     EXPECT_FALSE(move->start);
 }
 
+TEST_F(Pendulum, OnlyTheAnchorIsAnEditorFieldAndTheSwingStrengthIsTheConstructors) {
+    std::vector<std::string_view> names;
+    for (const auto& f : engine::TypeOf<Ymove>().fields)
+        names.push_back(f.name);
+    EXPECT_EQ(names, std::vector<std::string_view>{"targetObject"});
+    Build({0, -2, 0}, {1, 0.5f, 0});
+    EXPECT_EQ(move->g, 10000.8f);
+}
+
 TEST_F(Pendulum, ReleasedAtRestLengthStraightAboveItStaysAtRest) {
     Build({0, -2, 0}, {0, 0.5f, 0});
     world.Press(P());

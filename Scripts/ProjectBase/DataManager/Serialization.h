@@ -1,11 +1,13 @@
 #pragma once
 // Carriers for a bare list or dictionary, which a JSON file cannot hold at its top level:
 //
-//     Serialization<int> scores(std::move(list));            // {"target": [ ... ]}
-//     Serialization<std::string, int> table(std::move(map)); // {"keys": [ ... ], "values": [ ... ]}
+//     Serialization<int> scores(list);           // {"target": [ ... ]}
+//     Serialization<std::string, int> table(map); // {"keys": [ ... ], "values": [ ... ]}
 //
-// The wrapper owns the collection it carries; ToList() and ToDictionary() hand out that
-// collection itself, not a copy.
+// A wrapper made from a named collection refers to it: what the caller changes after wrapping
+// is what a save writes, and a load into the wrapper fills the caller's collection. Made from a
+// temporary, or by a load, the wrapper holds its own. ToList() and ToDictionary() hand out the
+// carried collection itself, not a copy. A referring wrapper must not outlive the collection.
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -27,14 +29,27 @@ public:
     static constexpr std::string_view kTypeName = "Serialization";
 
     Serialization() = default;
-    explicit Serialization(std::vector<T> list) : target(std::move(list)) {}
+    explicit Serialization(std::vector<T>& list) : _list(&list) {}
+    explicit Serialization(std::vector<T>&& list) : target(std::move(list)) {}
 
-    std::vector<T>& ToList() { return target; }
-    const std::vector<T>& ToList() const { return target; }
+    std::vector<T>& ToList() { return _list ? *_list : target; }
+    const std::vector<T>& ToList() const { return _list ? *_list : target; }
+
+    // The field the file holds is `target`: a referred list is copied into it just before it
+    // is written, and moved back out just after it is read.
+    void OnBeforeSerialize() {
+        if (_list) target = *_list;
+    }
+    void OnAfterDeserialize() {
+        if (!_list) return;
+        *_list = std::move(target);
+        target.clear();
+    }
 
     static constexpr auto Fields() { return std::tuple{Field("target", &Serialization::target)}; }
 
 private:
+    std::vector<T>* _list = nullptr;  // the caller's list, or null when `target` is the list
     std::vector<T> target;
 };
 
@@ -45,18 +60,20 @@ public:
     static constexpr std::string_view kTypeName = "Serialization";
 
     Serialization() = default;
-    explicit Serialization(std::map<TKey, TValue> dictionary) : target(std::move(dictionary)) {}
+    explicit Serialization(std::map<TKey, TValue>& dictionary) : _dictionary(&dictionary) {}
+    explicit Serialization(std::map<TKey, TValue>&& dictionary) : target(std::move(dictionary)) {}
 
-    std::map<TKey, TValue>& ToDictionary() { return target; }
-    const std::map<TKey, TValue>& ToDictionary() const { return target; }
+    std::map<TKey, TValue>& ToDictionary() { return _dictionary ? *_dictionary : target; }
+    const std::map<TKey, TValue>& ToDictionary() const { return _dictionary ? *_dictionary : target; }
 
     // Before the fields are read out: the dictionary as two parallel lists, in its own order.
     void OnBeforeSerialize() {
         keys.clear();
         values.clear();
-        keys.reserve(target.size());
-        values.reserve(target.size());
-        for (const auto& [k, v] : target) {
+        const auto& dictionary = ToDictionary();
+        keys.reserve(dictionary.size());
+        values.reserve(dictionary.size());
+        for (const auto& [k, v] : dictionary) {
             keys.push_back(k);
             values.push_back(v);
         }
@@ -66,9 +83,10 @@ public:
     // key is kept.
     void OnAfterDeserialize() {
         size_t n = std::min(keys.size(), values.size());
-        target.clear();
+        auto& dictionary = ToDictionary();
+        dictionary.clear();
         for (size_t i = 0; i < n; ++i)
-            target.emplace(keys[i], values[i]);
+            dictionary.emplace(keys[i], values[i]);
     }
 
     static constexpr auto Fields() {
@@ -78,6 +96,7 @@ public:
 private:
     std::vector<TKey> keys;
     std::vector<TValue> values;
+    std::map<TKey, TValue>* _dictionary = nullptr;  // the caller's, or null when `target` is it
     std::map<TKey, TValue> target;
 };
 
