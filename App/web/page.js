@@ -90,6 +90,7 @@
     if (started) return;
     started = true;
     startEl.classList.add('hidden');
+    showAddSong();
     var a = Module.tamsineAudio;
     if (a && a.ctx && a.ctx.state !== 'running') a.ctx.resume();
     var root = document.documentElement;
@@ -197,6 +198,73 @@
     } else if (started && a && a.ctx && a.ctx.state === 'suspended') {
       a.ctx.resume();
     }
+  });
+
+  // ---- a song of the player's own: picked or dropped, decoded by the browser ----
+  // The browser's decoder reads what the page's own decoder cannot (MP3, AAC, FLAC, ...); the
+  // song reaches the game as a 16-bit WAV file, the way a file dropped on the desktop's window
+  // does, and the game's song list takes it from there (analysis included).
+  var addSongEl = document.getElementById('add-song');
+  // Offered on the title screen only, where the song list is; elsewhere it would sit on the game.
+  var scene = '';
+  function showAddSong() {
+    addSongEl.classList.toggle('hidden', !(started && scene === 'Tamsine'));
+  }
+  Module.tamsineScene = function (name) {
+    scene = name;
+    showAddSong();
+  };
+  var songFileEl = document.getElementById('song-file');
+  function wav16(audio) {
+    var channels = Math.min(2, audio.numberOfChannels), frames = audio.length, rate = audio.sampleRate;
+    var bytes = new DataView(new ArrayBuffer(44 + frames * channels * 2));
+    var text = function (at, s) { for (var i = 0; i < 4; ++i) bytes.setUint8(at + i, s.charCodeAt(i)); };
+    text(0, 'RIFF'); bytes.setUint32(4, 36 + frames * channels * 2, true); text(8, 'WAVE');
+    text(12, 'fmt '); bytes.setUint32(16, 16, true); bytes.setUint16(20, 1, true);
+    bytes.setUint16(22, channels, true); bytes.setUint32(24, rate, true);
+    bytes.setUint32(28, rate * channels * 2, true); bytes.setUint16(32, channels * 2, true);
+    bytes.setUint16(34, 16, true); text(36, 'data'); bytes.setUint32(40, frames * channels * 2, true);
+    var data = [];
+    for (var c = 0; c < channels; ++c) data.push(audio.getChannelData(c));
+    for (var i = 0, at = 44; i < frames; ++i)
+      for (var ch = 0; ch < channels; ++ch, at += 2) {
+        var v = Math.max(-1, Math.min(1, data[ch][i]));
+        bytes.setInt16(at, v < 0 ? v * 32768 : v * 32767, true);
+      }
+    return new Uint8Array(bytes.buffer);
+  }
+  function addSong(file) {
+    var a = Module.tamsineAudio;
+    if (!ready || !a || !a.ctx) return;
+    var name = file.name.replace(/\.[^.]*$/, '').replace(/[\/\\\0]/g, '_').slice(0, 80) || 'song';
+    showNotice('Reading "' + file.name + '"…');
+    file.arrayBuffer().then(function (buffer) {
+      return a.ctx.decodeAudioData(buffer);
+    }).then(function (audio) {
+      try { Module.FS.mkdir('/songs'); } catch (e) {}
+      var path = '/songs/' + name + '.wav';
+      Module.FS.writeFile(path, wav16(audio));
+      Module.ccall('tamsine_web_file', null, ['string'], [path]);
+      showNotice('"' + file.name + '" is in your songs.');
+    }, function () {
+      showNotice('Cannot play "' + file.name + '": this browser cannot decode it.');
+    });
+  }
+  addSongEl.addEventListener('click', function () { songFileEl.click(); });
+  songFileEl.addEventListener('change', function () {
+    if (songFileEl.files && songFileEl.files[0]) addSong(songFileEl.files[0]);
+    songFileEl.value = '';
+  });
+  window.addEventListener('dragover', function (e) {
+    e.preventDefault();
+    document.body.classList.add('drop-target');
+  });
+  window.addEventListener('dragleave', function () { document.body.classList.remove('drop-target'); });
+  window.addEventListener('drop', function (e) {
+    e.preventDefault();
+    document.body.classList.remove('drop-target');
+    var files = e.dataTransfer && e.dataTransfer.files;
+    if (files && files.length) addSong(files[0]);
   });
 
   var script = document.createElement('script');

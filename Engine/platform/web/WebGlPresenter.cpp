@@ -137,20 +137,25 @@ bool WebGlPresenter::Create(const char* canvasSelector, bool keepFrames) {
 }
 
 unsigned WebGlPresenter::TextureFor(const std::shared_ptr<const Texture>& tex) {
-    if (tex->width <= 0 || tex->height <= 0 ||
-        tex->pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4)
-        return 0;
+    if (tex->width <= 0 || tex->height <= 0) return 0;
+    if (auto it = _textures.find(tex->id); it != _textures.end()) {
+        const Upload& up = it->second;
+        if (up.width == tex->width && up.height == tex->height && up.version == tex->version &&
+            up.smooth == tex->smooth)
+            return up.texture;
+    }
+    const std::vector<uint8_t>& pixels = tex->Pixels();
+    if (pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4) return 0;
     Upload& up = _textures[tex->id];
     const bool sameShape = up.texture && up.width == tex->width && up.height == tex->height;
-    if (sameShape && up.version == tex->version && up.smooth == tex->smooth) return up.texture;
     if (!up.texture) glGenTextures(1, &up.texture);
     glBindTexture(GL_TEXTURE_2D, up.texture);
     if (sameShape) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width, tex->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        tex->pixels.data());
+                        pixels.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->pixels.data());
+                     pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
@@ -162,6 +167,8 @@ unsigned WebGlPresenter::TextureFor(const std::shared_ptr<const Texture>& tex) {
     up.version = tex->version;
     up.smooth = tex->smooth;
     up.source = tex;
+    // The GPU has its own copy now; a picture that can be decoded again lets go of its own.
+    tex->DropPixels();
     return up.texture;
 }
 
@@ -183,6 +190,21 @@ void WebGlPresenter::DropUnusedTextures() {
             ++it;
         }
     }
+}
+
+bool WebGlPresenter::ReadPixels(PixelImage& out, int width, int height) {
+    if (!_context || width <= 0 || height <= 0) return false;
+    PixelImage rows(width, height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.pixels.data());
+    // GL's rows start at the bottom; the picture's at the top. The screen is opaque.
+    out = PixelImage(width, height);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.pixels.data() + static_cast<size_t>(height - 1 - y) * stride, stride,
+                    out.pixels.data() + static_cast<size_t>(y) * stride);
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+    return true;
 }
 
 void WebGlPresenter::Draw(const DrawList& list, int width, int height) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/render/DrawList.h"
+#include "Engine/render/PixelImage.h"
 
 namespace engine::web {
 
@@ -24,6 +25,8 @@ public:
     bool created() const { return _context != 0; }
     // Draws the list over the whole drawing buffer of `width` × `height` pixels.
     void Draw(const DrawList& list, int width, int height);
+    // The drawing buffer's pixels, top row first; false without a context.
+    bool ReadPixels(PixelImage& out, int width, int height);
 
 private:
     struct Upload {

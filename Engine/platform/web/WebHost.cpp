@@ -134,6 +134,11 @@ EMSCRIPTEN_KEEPALIVE void tamsine_web_pump_audio() {
     if (auto* host = engine::web::WebHost::current()) host->PumpAudioBetweenFrames();
 }
 
+EMSCRIPTEN_KEEPALIVE void tamsine_web_file(const char* path) {
+    auto* host = engine::web::WebHost::current();
+    if (host && path && *path) host->input().PushFile(path);
+}
+
 EMSCRIPTEN_KEEPALIVE void tamsine_web_text(const char* utf8) {
     auto* host = engine::web::WebHost::current();
     if (host && utf8 && *utf8) host->input().PushText(utf8);

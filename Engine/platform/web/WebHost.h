@@ -35,6 +35,8 @@ public:
     // Starts the world's input frame, hands it the queued events and sets its screen size.
     void PumpEvents(World& world);
     void Present(const DrawList& list);
+    // The frame just drawn (before the page shows it), top row first.
+    bool ReadPixels(PixelImage& out) { return _gl.ReadPixels(out, _width, _height); }
     // Page clock seconds (the time base of event times).
     double Now() const;
     // Makes the sound output for the world's audio system; the context plays from the first tap.

@@ -25,6 +25,9 @@ void WebInput::Deliver(World& world) {
             case Kind::Text:
                 input.OnTextInput(q.text);
                 break;
+            case Kind::File:
+                input.OnFileDropped(q.text);
+                break;
         }
     }
 }

@@ -38,6 +38,8 @@ public:
     void Push(const WebPointerEvent& e) { _queue.push_back({Kind::Pointer, e, {}, {}}); }
     void Push(WebKeyEvent e) { _queue.push_back({Kind::Key, {}, std::move(e), {}}); }
     void PushText(std::string utf8) { _queue.push_back({Kind::Text, {}, {}, std::move(utf8)}); }
+    // A song file the page has put into its file system (picked or dropped by the player).
+    void PushFile(std::string path) { _queue.push_back({Kind::File, {}, {}, std::move(path)}); }
 
     // Delivers the queue into `world`'s input state (its frame has begun) and empties it.
     void Deliver(World& world);
@@ -48,12 +50,12 @@ public:
     size_t pending() const { return _queue.size(); }
 
 private:
-    enum class Kind { Pointer, Key, Text };
+    enum class Kind { Pointer, Key, Text, File };
     struct Queued {
         Kind kind;
         WebPointerEvent pointer;
         WebKeyEvent key;
-        std::string text;
+        std::string text;  // the text typed, or the file's path
     };
     void DeliverPointer(World& world, const WebPointerEvent& e);
 

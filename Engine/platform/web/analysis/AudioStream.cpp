@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "Engine/audio/AudioBounds.h"
 #include "Engine/core/ReadStream.h"
 #include "Engine/platform/web/audio/SoundFile.h"
 
@@ -40,7 +41,13 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
         error = "cannot decode '" + path.string() + "': " + reason;
         return std::nullopt;
     }
+    if (std::string refused = AudioBounds::CheckHeader(file->sampleRate(), file->channels(), file->frames());
+        !refused.empty()) {
+        error = "cannot decode '" + path.string() + "': " + refused;
+        return std::nullopt;
+    }
     AudioStream stream;
+    stream._speed = std::make_shared<DecodeSpeedGuard>(file->sampleRate());
     stream._sampleRate = file->sampleRate();
     stream._channels = file->channels();
     stream._announcedFrames = std::max<std::int64_t>(0, file->frames());
@@ -51,9 +58,21 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
 bool AudioStream::ReadMono(std::vector<float>& out, std::size_t maxFrames, std::string& error) {
     const std::size_t channels = static_cast<std::size_t>(_channels);
     _interleaved.resize(maxFrames * channels);
+    _speed->Begin();
     const std::int64_t got = _file->file->Read(_interleaved.data(), static_cast<std::int64_t>(maxFrames));
+    if (!_speed->End(got)) {
+        error = DecodeSpeedGuard::TooSlow();
+        out.clear();
+        return false;
+    }
     if (got < 0) {
         error = "decoding failed: the file is damaged";
+        out.clear();
+        return false;
+    }
+    _decodedFrames += got;
+    if (AudioBounds::TooManyFrames(_decodedFrames, _sampleRate)) {
+        error = AudioBounds::TooLong();
         out.clear();
         return false;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Engine/audio/AudioBounds.h"
 #include "Engine/platform/web/audio/LinearResampler.h"
 #include "Engine/platform/web/audio/SoundFile.h"
 
@@ -37,6 +38,12 @@ std::unique_ptr<ClipDecoder> ClipDecoder::Open(std::unique_ptr<ReadStream> strea
     const web::SoundFile& f = *d->_io->file;
     if (f.channels() < 1 || f.sampleRate() < 1) {
         error = "the header names no channels or no sample rate";
+        return nullptr;
+    }
+    // Everything below sizes buffers from the header, so it is checked first.
+    if (std::string refused = AudioBounds::CheckHeader(f.sampleRate(), f.channels(), f.frames());
+        !refused.empty()) {
+        error = std::move(refused);
         return nullptr;
     }
     d->_fileRate = f.sampleRate();
@@ -71,6 +78,7 @@ int64_t ClipDecoder::announcedOutputFrames() const {
 
 bool ClipDecoder::Restart() {
     _decodedFileFrames = 0;
+    _speed = std::make_unique<DecodeSpeedGuard>(_fileRate, _clock ? _clock : DecodeSpeedGuard::SteadySeconds);
     _inputDone = false;
     _flushed = false;
     _failed = false;
@@ -88,7 +96,13 @@ bool ClipDecoder::Refill() {
     _pendingPos = 0;
     const auto ch = static_cast<size_t>(_channels);
     if (!_inputDone) {
+        _speed->Begin();
         const int64_t got = _io->file->Read(_fileChunk.data(), kInputChunk);
+        if (!_speed->End(got)) {
+            _inputDone = _flushed = _failed = true;
+            _error = DecodeSpeedGuard::TooSlow();
+            return false;
+        }
         if (got <= 0) {
             _inputDone = true;
             if (got < 0) {
@@ -97,6 +111,12 @@ bool ClipDecoder::Refill() {
             }
         } else {
             _decodedFileFrames += got;
+            // A header may understate the length: the decoded frames are held to the limit too.
+            if (AudioBounds::TooManyFrames(_decodedFileFrames, _fileRate)) {
+                _inputDone = _flushed = _failed = true;
+                _error = AudioBounds::TooLong();
+                return false;
+            }
             const auto fileCh = static_cast<size_t>(_fileChannels);
             const auto frames = static_cast<size_t>(got);
             if (fileCh == ch) {

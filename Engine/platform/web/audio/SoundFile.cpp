@@ -1,6 +1,7 @@
 #include "Engine/platform/web/audio/SoundFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #define STB_VORBIS_NO_STDIO
@@ -37,6 +38,17 @@ public:
         f->_channels = info.channels;
         unsigned total = stb_vorbis_stream_length_in_samples(f->_v);
         f->_frames = total > 0 ? static_cast<int64_t>(total) : -1;
+        const stb_vorbis_comment tags = stb_vorbis_get_comment(f->_v);
+        for (int i = 0; i < tags.comment_list_length; ++i) {
+            const std::string c = tags.comment_list[i];
+            const size_t eq = c.find('=');
+            if (eq == std::string::npos) continue;
+            std::string key = c.substr(0, eq);
+            for (char& k : key)
+                k = static_cast<char>(std::toupper(static_cast<unsigned char>(k)));
+            if (key == "TITLE" && f->_title.empty()) f->_title = c.substr(eq + 1);
+            if (key == "ARTIST" && f->_artist.empty()) f->_artist = c.substr(eq + 1);
+        }
         return f;
     }
     int64_t Read(float* out, int64_t frames) override {

@@ -20,6 +20,9 @@ public:
     int channels() const { return _channels; }
     // Frames the header announces; -1 when unknown.
     int64_t frames() const { return _frames; }
+    // The title and artist tags, where the format carries them (Vorbis comments); else empty.
+    const std::string& title() const { return _title; }
+    const std::string& artist() const { return _artist; }
 
     // Up to `frames` frames; 0 at the end, -1 on a decoding error.
     virtual int64_t Read(float* out, int64_t frames) = 0;
@@ -30,6 +33,7 @@ protected:
     int _rate = 0;
     int _channels = 0;
     int64_t _frames = -1;
+    std::string _title, _artist;
 };
 
 }  // namespace engine::web
