@@ -124,8 +124,8 @@ def charts(tamsine, files):
                                capture_output=True, text=True)
             line = p.stdout.strip().splitlines()[-1] if p.stdout.strip() else p.stderr.strip()
             vals = dict(re.findall(r"(\w+)=([-\w.]+)", line))
-            run = subprocess.run([tamsine, "--headless", "--autoplay", "--song", audio, "--analysis", analysis,
-                                  "--difficulty", d, "--seconds", str(doc["audio_duration"] + 5)],
+            run = subprocess.run([tamsine, "--headless", "--autoplay", "--scene", "Game", "--song", audio,
+                                  "--analysis", analysis, "--difficulty", d, "--data", os.path.join(SCRATCH, "data")],
                                  capture_output=True, text=True)
             summary = [l for l in run.stdout.splitlines() if "outcome" in l or "summary" in l]
             won = bool(re.search(r"outcome=win", run.stdout))

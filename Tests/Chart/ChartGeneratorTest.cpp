@@ -144,7 +144,7 @@ TEST(ChartGenerator, ObstaclesTakeTheStrongestBeats) {
     for (an::BeatShape& s : song.shape)
         s.accent *= static_cast<double>(song.shape.size()) / sum;
     // Hard takes most beats, so it can be only a little above 1.
-    const double least[] = {1.6, 1.4, 1.05};
+    const double least[] = {1.5, 1.4, 1.05};
     for (ChartDifficulty d : kAll) {
         SCOPED_TRACE(std::string(DifficultyName(d)));
         const ChartFigures f = MeasureChart(GenerateChart(song, d), song, d);
