@@ -7,7 +7,7 @@
 #include "App/SongOverride.h"
 #include "Engine/core/ComponentRegistry.h"
 #include "Engine/core/Random.h"
-#include "Engine/platform/boot/EngineBoot.h"
+#include "Engine/boot/EngineBoot.h"
 #include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/RegisterGame.h"
 #include "Library/RegisterLibrary.h"

@@ -17,7 +17,7 @@
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/audio/Register.h"
 #include "Engine/core/World.h"
-#include "Engine/platform/boot/EngineBoot.h"
+#include "Engine/boot/EngineBoot.h"
 #include "Engine/platform/headless/HeadlessHost.h"
 #include "Engine/render/Camera.h"
 #include "Engine/render/Register.h"

@@ -1,4 +1,4 @@
-#include "Engine/platform/boot/EngineBoot.h"
+#include "Engine/boot/EngineBoot.h"
 
 #include "Engine/assets/ResourceStore.h"
 #include "Engine/assets/SceneFiles.h"
