@@ -58,24 +58,26 @@ void RegisterLoaders(ResourceStore& store) {
 
 bool BootEngine(World& world, const BootOptions& options) {
     WorldScope scope(world);
-    // Services run their frame steps in this order.
-    world.Get<InputState>();
-    world.Get<ScreenInfo>();
-    auto& registry = world.Get<ComponentRegistry>();
+    // The frame's schedule: each service in its phase (FramePhase), in this order within it.
+    world.Add<InputState>(FramePhase::Input);
+    world.Add<ScreenInfo>(FramePhase::Input);
+    auto& registry = world.Add<ComponentRegistry>(FramePhase::Input);
     RegisterRenderComponents(registry);
     RegisterAudioComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
     RegisterTweenComponents(registry);
 
-    auto& store = world.Get<ResourceStore>();  // pending asynchronous loads complete before UI events
+    world.Add<Physics2DService>(FramePhase::Physics);
+    // Pending asynchronous loads complete before the UI's events, which come last in OnPreUpdate.
+    auto& store = world.Add<ResourceStore>(FramePhase::GameHooks);
     store.SetRoot(options.assetsFolder);
     RegisterLoaders(store);
-    world.Get<AudioSystem>();
-    world.Get<Physics2DService>();
-    world.Get<UIService>();  // brings the render service in before itself: sprites draw first
-    world.Get<TweenService>();
-    world.Get<AnimationService>();
+    world.Add<TweenService>(FramePhase::Tweens);
+    world.Add<AnimationService>(FramePhase::Tweens);
+    world.Add<AudioSystem>(FramePhase::Audio);
+    world.Add<RenderService>(FramePhase::Render);  // sprites draw first
+    world.Add<UIService>(FramePhase::Render);      // the UI over them
 
     if (!options.defaultFont.empty())
         if (auto font = store.Load<Font>(options.defaultFont)) world.Get<UIService>().SetDefaultFont(font);

@@ -32,9 +32,62 @@ World::~World() {
     _objects.clear();
     _graveyard.clear();
     _componentGraveyard.clear();
+    // Newest first, whatever their phases: a service may lean on those made before it.
+    std::stable_sort(_services.begin(), _services.end(),
+                     [](const ServiceEntry& a, const ServiceEntry& b) { return a.serial < b.serial; });
     while (!_services.empty())
         _services.pop_back();
     if (g_current == this) g_current = nullptr;
+}
+
+// ---------------------------------------------------------------- services
+
+Service& World::InsertService(const std::type_info& type, std::unique_ptr<Service> service, int rank) {
+    Service& made = *service;
+    // A service's constructor may have touched others, which are in the list by now.
+    ServiceEntry entry{&type, std::type_index(type), std::move(service), rank, _nextServiceSerial++};
+    if (_inFrame) {
+        // The frame is walking the list by index: append, and sort once the frame is over.
+        if (rank == kUnscheduled) _lateServices.emplace_back(type.name());
+        if (rank != kUnscheduled) _servicesUnsorted = true;
+        _services.push_back(std::move(entry));
+        return made;
+    }
+    auto at = std::upper_bound(_services.begin(), _services.end(), rank,
+                               [](int r, const ServiceEntry& e) { return r < e.rank; });
+    _services.insert(at, std::move(entry));
+    return made;
+}
+
+void World::PlaceService(const std::type_info& type, int rank) {
+    auto it = std::find_if(_services.begin(), _services.end(),
+                           [&](const ServiceEntry& e) { return e.type == std::type_index(type); });
+    if (it == _services.end() || it->rank == rank) return;
+    it->rank = rank;
+    if (_inFrame) {
+        _servicesUnsorted = true;
+        return;
+    }
+    ServiceEntry entry = std::move(*it);
+    _services.erase(it);
+    auto at = std::upper_bound(_services.begin(), _services.end(), rank,
+                               [](int r, const ServiceEntry& e) { return r < e.rank; });
+    _services.insert(at, std::move(entry));
+}
+
+void World::SortServices() {
+    if (!_servicesUnsorted) return;
+    _servicesUnsorted = false;
+    std::stable_sort(_services.begin(), _services.end(),
+                     [](const ServiceEntry& a, const ServiceEntry& b) { return a.rank < b.rank; });
+}
+
+std::vector<const std::type_info*> World::ServiceOrder() const {
+    std::vector<const std::type_info*> order;
+    order.reserve(_services.size());
+    for (auto& e : _services)
+        order.push_back(e.info);
+    return order;
 }
 
 // ---------------------------------------------------------------- objects
@@ -236,6 +289,7 @@ size_t World::ObjectCount() const {
 
 void World::Tick(double unscaledDelta) {
     WorldScope scope(*this);
+    _inFrame = true;
     TimeState& t = _time;
     ++t.frameCount;
     unscaledDelta = std::max(0.0, unscaledDelta);
@@ -277,6 +331,8 @@ void World::Tick(double unscaledDelta) {
     for (size_t i = 0; i < _services.size(); ++i)
         _services[i].service->OnEndFrame(*this);
     FreeDestroyed();
+    _inFrame = false;
+    SortServices();
 }
 
 void World::RunStarts() {

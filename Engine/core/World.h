@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -119,17 +120,24 @@ public:
     bool sceneLoadPending() const { return _pendingScene.has_value(); }
 
     // ---- services and singletons ----
+    // Adds a service to its phase of the frame (after the phase's services added before it), or
+    // moves it there when it already runs. Boot adds every engine service this way.
+    template <class S>
+    S& Add(FramePhase phase) {
+        static_assert(std::is_base_of_v<Service, S>);
+        if (S* s = Find<S>()) {
+            PlaceService(typeid(S), static_cast<int>(phase));
+            return *s;
+        }
+        return static_cast<S&>(InsertService(typeid(S), Make<S>(), static_cast<int>(phase)));
+    }
+    // The service, made on first touch when nothing added it: it then runs after every phase,
+    // in the order of first touch. Made in the middle of a frame it is also recorded in
+    // lateServices(): a service the frame needs belongs in the boot's schedule.
     template <class S>
     S& Get() {
         if (S* s = Find<S>()) return *s;
-        std::unique_ptr<S> made;
-        if constexpr (std::is_constructible_v<S, World&>)
-            made = std::make_unique<S>(*this);
-        else
-            made = std::make_unique<S>();
-        S* raw = made.get();
-        _services.push_back({&typeid(S), std::type_index(typeid(S)), std::move(made)});
-        return *raw;
+        return static_cast<S&>(InsertService(typeid(S), Make<S>(), kUnscheduled));
     }
     template <class S>
     S* Find() const {
@@ -155,6 +163,19 @@ public:
         return ref;
     }
 
+    // The services in the order a frame calls them.
+    std::vector<const std::type_info*> ServiceOrder() const;
+    // The phase a service runs in; empty for a service made on first touch or not present.
+    template <class S>
+    std::optional<FramePhase> PhaseOf() const {
+        for (auto& e : _services)
+            if (e.type == std::type_index(typeid(S)))
+                return e.rank == kUnscheduled ? std::nullopt : std::optional(static_cast<FramePhase>(e.rank));
+        return std::nullopt;
+    }
+    // Type names of the services first touched during a frame, in that order.
+    const std::vector<std::string>& lateServices() const { return _lateServices; }
+
     bool inHook() const { return _hookDepth > 0; }
     // Changes whenever an object or component is made, destroyed, activated, deactivated,
     // enabled or disabled: systems that cache lists of components compare it.
@@ -165,11 +186,25 @@ private:
     friend class Component;
     friend class Transform;
 
+    // The rank of services made on first touch: after every phase.
+    static constexpr int kUnscheduled = static_cast<int>(FramePhase::Render) + 1;
     struct ServiceEntry {
         const std::type_info* info;
         std::type_index type;
         std::unique_ptr<Service> service;
+        int rank;       // a FramePhase, or kUnscheduled
+        size_t serial;  // creation order: the world destroys services newest first
     };
+    template <class S>
+    std::unique_ptr<Service> Make() {
+        if constexpr (std::is_constructible_v<S, World&>)
+            return std::make_unique<S>(*this);
+        else
+            return std::make_unique<S>();
+    }
+    Service& InsertService(const std::type_info& type, std::unique_ptr<Service> service, int rank);
+    void PlaceService(const std::type_info& type, int rank);
+    void SortServices();
     struct SingletonEntry {
         const std::type_info* info;
         std::type_index type;
@@ -221,7 +256,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
 
-    std::vector<ServiceEntry> _services;
+    std::vector<ServiceEntry> _services;  // in frame order, but for those added mid-frame
+    bool _servicesUnsorted = false;       // a service came or moved during this frame
+    bool _inFrame = false;
+    size_t _nextServiceSerial = 0;
+    std::vector<std::string> _lateServices;
     std::vector<SingletonEntry> _singletons;
 
     SceneLoader _sceneLoader;

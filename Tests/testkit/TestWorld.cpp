@@ -1,7 +1,7 @@
 #include "Tests/testkit/TestWorld.h"
 
-#include "Engine/input/Input.h"
 #include "Engine/boot/EngineBoot.h"
+#include "Engine/input/Input.h"
 
 namespace engine::test {
 
