@@ -5,12 +5,15 @@
 #include "App/Autoplay.h"
 #include "App/PlayWatcher.h"
 #include "App/SongOverride.h"
+#include "App/TapPlayer.h"
 #include "Engine/core/ComponentRegistry.h"
 #include "Engine/core/Random.h"
 #include "Engine/boot/EngineBoot.h"
 #include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/RegisterGame.h"
 #include "Library/RegisterLibrary.h"
+#include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
 #include "RegisterProps.h"
 #include "RegisterScreens.h"
 
@@ -52,7 +55,18 @@ GameBootResult BootGame(engine::World& world, const Options& options,
         std::string error;
         if (!song.Prepare(options, assetsFolder, error)) return {false, error};
     }
-    if (options.autoplay) world.Get<Autoplay>();
+    auto& timing = world.Get<game::TimingSession>();
+    if (options.judge) timing.SetMode(*game::ParseJudgeMode(*options.judge));
+    if (options.offsetMs) timing.SetOffsetMs(*options.offsetMs);
+    // The Classic bot presses when a window is open; under the Precise rules the bot is the
+    // scripted player without jitter, on target.
+    if (options.tapAtBeats) {
+        world.Get<TapPlayer>().Configure(*options.tapAtBeats);
+    } else if (options.autoplay && timing.mode() == game::JudgeMode::Precise) {
+        world.Get<TapPlayer>().Configure(TapAtBeats{});
+    } else if (options.autoplay) {
+        world.Get<Autoplay>();
+    }
     game::AddLibraryServices(world, options.songPath);
 
     std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());

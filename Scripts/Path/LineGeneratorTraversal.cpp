@@ -199,7 +199,7 @@ Routine LineGenerator::MoveAlongPathCoroutine(float beatDuration) {
             Debug::Log("512");
 
             auto entry = obstaclesAtPoint.find(i + 1);
-            if (entry != obstaclesAtPoint.end() && entry->second) {
+            if (!judgeOwnsMisses && entry != obstaclesAtPoint.end() && entry->second) {
                 if (PlayerControllor* pc = feedback()) pc->PlayHurtFlash();
                 failCount += 1;
                 Debug::Log("[LineGenerator] Missed obstacle at " + std::to_string(i + 1) +
