@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Engine/assets/Resources.h"
 #include "Engine/render/Camera.h"
 #include "Engine/ui/RectTransform.h"
 #include "Path/LineGenerator.h"
@@ -95,6 +96,10 @@ void TimingHud::Start() {
     }
     MakeImage("Centre", bar, {0, 0}, {4, 64}, {1, 1, 1, 0.9f});
     _mean = Handle<Image>(MakeImage("Mean", bar, {0, -38}, {18, 18}, {1, 0.85f, 0.2f, 0}));
+
+    _missClip = Resources::Load<AudioClip>("Audio/Miss");
+    _missSource = Handle<AudioSource>(gameObject()->AddComponent<AudioSource>());
+    _missSource->playOnAwake = false;
 }
 
 LineGenerator* TimingHud::Line() {
@@ -128,6 +133,7 @@ void TimingHud::Update() {
     if (judgement->judgements() != _seen && judgement->last()) {
         _seen = judgement->judgements();
         const Judgement& j = *judgement->last();
+        if (j.isMiss() && _missSource && _missClip) _missSource->PlayOneShot(_missClip, 0.9f);
         // Classic presses that the rules ignored judged nothing: no word for them.
         if (judgement->mode() == JudgeMode::Precise || j.kind != Judgement::Kind::Stray) {
             _grade->text = GradeText(j);

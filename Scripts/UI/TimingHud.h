@@ -2,13 +2,17 @@
 // Timing feedback on the HUD, in either judge mode: the grade of the latest press at the
 // character with early or late and the error in ms; a hit-error bar of the last 20 presses as
 // ticks on a ±180 ms scale, with its centre line and a marker at their mean; the combo, the
-// accuracy and the misses left before the fail (lives). The score text above stays as it is.
+// accuracy and the misses left before the fail (lives); a sound of its own for every miss. The
+// score text above stays as it is.
 // Built in code under the HUD panel; it reads the press judgement, never the log.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "Engine/audio/AudioClip.h"
+#include "Engine/audio/AudioSource.h"
 #include "Engine/ui/Image.h"
 #include "Engine/ui/Text.h"
 #include "ProjectBase/EngineApi.h"
@@ -49,6 +53,8 @@ private:
     Handle<Image> _mean;
     std::array<Handle<Image>, TimingStats::kRecent> _ticks;
     Handle<LineGenerator> _line;
+    Handle<AudioSource> _missSource;
+    std::shared_ptr<AudioClip> _missClip;  // "Audio/Miss"
     int64_t _nextSearch = 0;
     int64_t _seen = 0;
     float _gradeAge = 1e9f;
