@@ -12,10 +12,11 @@
 #include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/RegisterGame.h"
 #include "Library/RegisterLibrary.h"
-#include "Timing/TimingSession.h"
-#include "Timing/TimingSettings.h"
 #include "RegisterProps.h"
 #include "RegisterScreens.h"
+#include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
+#include "UI/CalibrationPanel.h"
 
 namespace app {
 
@@ -72,6 +73,7 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     std::string first = options.scene.value_or(world.buildList().empty() ? "" : world.buildList().front());
     if (first.empty()) return {false, "the build list names no scene"};
     if (!world.LoadSceneNow(first)) return {false, "cannot load the scene '" + first + "'"};
+    if (options.calibrate) game::CalibrationPanel::Open();
     return {};
 }
 

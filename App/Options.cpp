@@ -82,7 +82,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.judge = v;
         } else if (a == "--offset") {
             int ms;
-            if (!value(v) || !ParseInt(v, ms)) return fail("--offset needs a whole number of ms, got '" + v + "'");
+            if (!value(v) || !ParseInt(v, ms))
+                return fail("--offset needs a whole number of ms, got '" + v + "'");
             if (ms < -300 || ms > 300)
                 return fail("--offset must lie within -300..300 ms, got " + std::to_string(ms));
             o.offsetMs = ms;
@@ -92,16 +93,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             std::vector<std::string> parts;
             for (size_t from = 0;;) {
                 const size_t colon = v.find(':', from);
-                parts.push_back(v.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+                parts.push_back(
+                    v.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
                 if (colon == std::string::npos) break;
                 from = colon + 1;
             }
-            const bool good = parts.size() <= 3 && ParseDouble(parts[0], tap.jitterMs) && tap.jitterMs >= 0 &&
-                              (parts.size() < 2 || ParseInt(parts[1], tap.seed)) &&
-                              (parts.size() < 3 || (!parts[2].empty() && ParseDouble(parts[2].front() == '+' ? parts[2].substr(1) : parts[2],
-                                                               tap.biasMs)));
+            const bool good =
+                parts.size() <= 3 && ParseDouble(parts[0], tap.jitterMs) && tap.jitterMs >= 0 &&
+                (parts.size() < 2 || ParseInt(parts[1], tap.seed)) &&
+                (parts.size() < 3 ||
+                 (!parts[2].empty() &&
+                  ParseDouble(parts[2].front() == '+' ? parts[2].substr(1) : parts[2], tap.biasMs)));
             if (!good)
-                return fail("--tap-at-beats needs JITTER_MS[:SEED[:BIAS_MS]] with JITTER_MS >= 0, got '" + v + "'");
+                return fail("--tap-at-beats needs JITTER_MS[:SEED[:BIAS_MS]] with JITTER_MS >= 0, got '" + v +
+                            "'");
             o.tapAtBeats = tap;
         } else if (a == "-h" || a == "--help") {
             o.help = true;

@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "App/PlayWatcher.h"
-#include "Timing/TimingSession.h"
-#include "Timing/TimingSettings.h"
 #include "Engine/input/Input.h"
 #include "Engine/ui/Button.h"
 #include "Engine/ui/UIService.h"
+#include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
 
 namespace app {
 
@@ -76,10 +76,10 @@ std::string TimingSummary(engine::World& world) {
 
 std::string SuggestedOffsetLine(engine::World& world) {
     auto& session = world.Get<game::TimingSession>();
-    if (!session.suggestedOffsetMs || !session.lastPlay) return {};
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "suggested offset: %+d ms (now %+d ms; median error of %zu judged presses)",
-                  *session.suggestedOffsetMs, session.offsetMs(), session.lastPlay->pressesJudged());
+    if (!session.suggestedOffsetMs) return {};
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "suggested offset: %+d ms (now %+d ms; from %s)",
+                  *session.suggestedOffsetMs, session.offsetMs(), session.suggestedFrom.c_str());
     return buf;
 }
 

@@ -8,6 +8,8 @@
 #include "Game/ScaleDTAnim.h"
 #include "SwitchScence.h"
 #include "SwitchStart.h"
+#include "UI/CalibrationButton.h"
+#include "UI/CalibrationPanel.h"
 #include "UI/ChildWinPanel.h"
 #include "UI/GameC.h"
 #include "UI/KeyboardButtons.h"
@@ -38,6 +40,8 @@ void RegisterScreenComponents(ComponentRegistry& registry) {
     registry.Register<SongSelectPanel>(SongSelectPanel::kTypeName);
     registry.Register<ResultsPanel>(ResultsPanel::kTypeName);
     registry.Register<SettingsPanel>(SettingsPanel::kTypeName);
+    registry.Register<CalibrationPanel>(CalibrationPanel::kTypeName);
+    registry.Register<CalibrationButton>(CalibrationButton::kTypeName);
 }
 
 void RegisterScreenAnimationEvents(AnimationEventRegistry& events) {

@@ -147,8 +147,11 @@ void PressJudgement::Update() {
 void PressJudgement::Publish() {
     TimingSession& session = world().Get<TimingSession>();
     session.lastPlay = _judge->stats();
-    if (_judge->mode() == JudgeMode::Precise)
+    if (_judge->mode() == JudgeMode::Precise) {
         session.suggestedOffsetMs = SuggestOffsetAfterPlay(_judge->stats().errors, session.offsetMs());
+        session.suggestedFrom = "the median error of " + std::to_string(_judge->stats().pressesJudged()) +
+                                " judged presses of the last play";
+    }
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // (which saves nothing). The last finished play's tally stays here for the screens after it.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "Engine/core/Service.h"
 #include "Timing/Judge.h"
@@ -22,6 +23,7 @@ public:
 
     // The offset a finished Precise play suggests (enough judged presses), and its tally.
     std::optional<int32_t> suggestedOffsetMs;
+    std::string suggestedFrom;  // what the suggestion comes from, for the player
     std::optional<TimingStats> lastPlay;
 
 private:
