@@ -13,6 +13,7 @@
 #include "Timing/ClassicJudge.h"
 #include "Timing/PreciseJudge.h"
 #include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
 
 namespace game {
 
@@ -39,11 +40,13 @@ void PressJudgement::Build(LineGenerator& generator) {
         bugs.insert(point);
     std::vector<TimingTarget> targets = BuildTargets(beats, bugs, generator.disconnectIndices);
 
-    TimingSession& session = world().Get<TimingSession>();
-    _offset = session.offsetSeconds();
+    // The run's session when the game booted one; else the player's settings as stored.
+    TimingSession* session = world().Find<TimingSession>();
+    const JudgeMode mode = session ? session->mode() : LoadJudgeMode();
+    _offset = (session ? session->offsetMs() : LoadAudioOffsetMs()) / 1000.0;
     _latency = AudioSettings::outputLatency();
     _failsSeen = generator.failCount;
-    if (session.mode() == JudgeMode::Precise) {
+    if (mode == JudgeMode::Precise) {
         generator.judgeOwnsMisses = true;
         _judge = std::make_unique<PreciseJudge>(std::move(targets));
     } else {
@@ -145,7 +148,9 @@ void PressJudgement::Update() {
 }
 
 void PressJudgement::Publish() {
-    TimingSession& session = world().Get<TimingSession>();
+    TimingSession* found = world().Find<TimingSession>();
+    if (!found) return;
+    TimingSession& session = *found;
     session.lastPlay = _judge->stats();
     if (_judge->mode() == JudgeMode::Precise) {
         session.suggestedOffsetMs = SuggestOffsetAfterPlay(_judge->stats().errors, session.offsetMs());

@@ -110,7 +110,9 @@ void CalibrationPanel::OnTap(double inputTime) {
     if (_suggested) {
         Debug::Log("Calibration: suggested offset " + std::string(*_suggested >= 0 ? "+" : "") +
                    std::to_string(*_suggested) + " ms");
-        TimingSession& session = world().Get<TimingSession>();
+        TimingSession* found = world().Find<TimingSession>();
+        TimingSession scratch;
+        TimingSession& session = found ? *found : scratch;
         session.suggestedOffsetMs = _suggested;
         session.suggestedFrom = "calibration, " +
                                 std::to_string(_session.tapsTaken() - CalibrationSession::kWarmUp) +
@@ -157,15 +159,14 @@ void CalibrationPanel::Update() {
 
 void CalibrationPanel::OnBtnClick(const std::string& btnName) {
     if (btnName == "AcceptBtn" && _suggested) {
-        world().Get<TimingSession>().SetOffsetMs(*_suggested);
+        if (auto* session = world().Find<TimingSession>()) session->SetOffsetMs(*_suggested);
         SaveAudioOffsetMs(*_suggested);
         Debug::Log("Calibration: offset set to " + std::string(*_suggested >= 0 ? "+" : "") +
                    std::to_string(*_suggested) + " ms");
         Close();
     } else if (btnName == "CancelBtn") {
-        Debug::Log("Calibration: cancelled; the offset stays " +
-                   std::to_string(world().Get<TimingSession>().offsetMs()) + " ms");
-        world().Get<TimingSession>().suggestedOffsetMs.reset();
+        Debug::Log("Calibration: cancelled; the offset stays " + std::to_string(LoadAudioOffsetMs()) + " ms");
+        if (auto* session = world().Find<TimingSession>()) session->suggestedOffsetMs.reset();
         Close();
     }
 }

@@ -6,9 +6,12 @@
 
 #include "Engine/assets/Resources.h"
 #include "Engine/render/Camera.h"
+#include "Engine/ui/Button.h"
 #include "Engine/ui/RectTransform.h"
 #include "Path/LineGenerator.h"
 #include "Path/PressJudgement.h"
+#include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
 
 namespace game {
 
@@ -97,6 +100,22 @@ void TimingHud::Start() {
     MakeImage("Centre", bar, {0, 0}, {4, 64}, {1, 1, 1, 0.9f});
     _mean = Handle<Image>(MakeImage("Mean", bar, {0, -38}, {18, 18}, {1, 0.85f, 0.2f, 0}));
 
+    // The offer of the offset a finished play suggests, hidden until then.
+    GameObject* offer = MakeChild("UseOffsetBtn", {0.5f, 0.5f}, {0, -330}, {760, 120});
+    Image* back = offer->AddComponent<Image>();
+    back->SetColor({0.235f, 0.792f, 0.647f, 0.95f});
+    offer->AddComponent<Button>()->onClick.AddListener(Callback<>::Bind(this, &TimingHud::TakeOffer));
+    GameObject* label = world().CreateGameObject<RectTransform>("Label", offer->transform());
+    static_cast<RectTransform*>(label->transform())->SetSizeDelta({760, 120});
+    Text* text = label->AddComponent<Text>();
+    text->fontSize = 44;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->raycastTarget = false;
+    _offerText = Handle<Text>(text);
+    _offer = Handle<GameObject>(offer);
+    offer->SetActive(false);
+
     _missClip = Resources::Load<AudioClip>("Audio/Miss");
     _missSource = Handle<AudioSource>(gameObject()->AddComponent<AudioSource>());
     _missSource->playOnAwake = false;
@@ -123,12 +142,36 @@ void TimingHud::PlaceAtCharacter() {
     rt->SetAnchoredPosition(local - parent->rect().center() + Vector2{0, 190});
 }
 
+void TimingHud::OfferOffset(const LineGenerator& line) {
+    if (_offered || !_offer || line.playState().outcome == PlayOutcome::Running) return;
+    TimingSession* found = world().Find<TimingSession>();
+    if (!found) return;
+    TimingSession& session = *found;
+    if (session.mode() != JudgeMode::Precise || !session.suggestedOffsetMs) return;
+    if (*session.suggestedOffsetMs == session.offsetMs()) return;
+    _offered = session.suggestedOffsetMs;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Use offset %+d ms (now %+d)", *_offered, session.offsetMs());
+    if (_offerText) _offerText->text = buf;
+    _offer->SetActive(true);
+    Debug::Log("Timing: the play suggests an offset of " + std::to_string(*_offered) + " ms");
+}
+
+void TimingHud::TakeOffer() {
+    if (!_offered) return;
+    if (auto* session = world().Find<TimingSession>()) session->SetOffsetMs(*_offered);
+    SaveAudioOffsetMs(*_offered);
+    Debug::Log("Timing: offset set to " + std::to_string(*_offered) + " ms");
+    if (_offer) _offer->SetActive(false);
+}
+
 void TimingHud::Update() {
     LineGenerator* line = Line();
     // Made here at the play's first frame, so that windows close and misses count unpressed too.
     PressJudgement* judgement = PressJudgement::For(line);
     if (!judgement || !judgement->judge()) return;
     const TimingStats& s = judgement->judge()->stats();
+    OfferOffset(*line);
     _gradeAge += Time::unscaledDeltaTime();
     if (judgement->judgements() != _seen && judgement->last()) {
         _seen = judgement->judgements();

@@ -3,11 +3,12 @@
 // character with early or late and the error in ms; a hit-error bar of the last 20 presses as
 // ticks on a ±180 ms scale, with its centre line and a marker at their mean; the combo, the
 // accuracy and the misses left before the fail (lives); a sound of its own for every miss. The
-// score text above stays as it is.
+// score text above stays as it is. After a Precise play, the offset it suggests is offered.
 // Built in code under the HUD panel; it reads the press judgement, never the log.
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ private:
     Image* MakeImage(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
                      Color color);
     void PlaceAtCharacter();
+    // Once a Precise play is over with enough judged presses, the offset their median error
+    // suggests is offered: a button that takes it.
+    void OfferOffset(const LineGenerator& line);
+    void TakeOffer();
     LineGenerator* Line();
 
     Handle<Text> _grade, _stats;
@@ -54,6 +59,9 @@ private:
     std::array<Handle<Image>, TimingStats::kRecent> _ticks;
     Handle<LineGenerator> _line;
     Handle<AudioSource> _missSource;
+    Handle<GameObject> _offer;
+    Handle<Text> _offerText;
+    std::optional<int32_t> _offered;
     std::shared_ptr<AudioClip> _missClip;  // "Audio/Miss"
     int64_t _nextSearch = 0;
     int64_t _seen = 0;
