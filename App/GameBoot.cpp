@@ -7,6 +7,7 @@
 #include "App/LevelChoice.h"
 #include "App/PlayWatcher.h"
 #include "App/SongOverride.h"
+#include "App/TapPlayer.h"
 #include "Engine/core/ComponentRegistry.h"
 #include "Engine/core/Random.h"
 #include "Engine/boot/EngineBoot.h"
@@ -17,6 +18,9 @@
 #include "Library/RegisterLibrary.h"
 #include "RegisterProps.h"
 #include "RegisterScreens.h"
+#include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
+#include "UI/CalibrationPanel.h"
 
 namespace app {
 
@@ -56,7 +60,18 @@ GameBootResult BootGame(engine::World& world, const Options& options,
         std::string error;
         if (!song.Prepare(options, assetsFolder, error)) return {false, error};
     }
-    if (options.autoplay) world.Get<Autoplay>();
+    auto& timing = world.Get<game::TimingSession>();
+    if (options.judge) timing.SetMode(*game::ParseJudgeMode(*options.judge));
+    if (options.offsetMs) timing.SetOffsetMs(*options.offsetMs);
+    // The Classic bot presses when a window is open; under the Precise rules the bot is the
+    // scripted player without jitter, on target.
+    if (options.tapAtBeats) {
+        world.Get<TapPlayer>().Configure(*options.tapAtBeats);
+    } else if (options.autoplay && timing.mode() == game::JudgeMode::Precise) {
+        world.Get<TapPlayer>().Configure(TapAtBeats{});
+    } else if (options.autoplay) {
+        world.Get<Autoplay>();
+    }
     game::AddLibraryServices(world, options.songPath);
     // Songs chosen from the list share the command line's analysis cache.
     auto cache = std::make_shared<AnalysisCache>(
@@ -82,6 +97,7 @@ GameBootResult BootGame(engine::World& world, const Options& options,
     // it now, and its level is chosen now.
     if (auto* song = world.Find<SongOverride>()) song->OnEndFrame(world);
     level.OnEndFrame(world);
+    if (options.calibrate) game::CalibrationPanel::Open();
     return {};
 }
 

@@ -53,7 +53,12 @@ const char* UsageText() {
            "                       warnings and errors only, unless --verbose)\n"
            "  --verbose            a window run shows every log line on the terminal too\n"
            "  --data DIR           keep saved data in DIR instead of the per-user folder\n"
-           "  --screenshot T:PATH  write a PNG of the frame at T seconds (repeatable)\n";
+           "  --screenshot T:PATH  write a PNG of the frame at T seconds (repeatable)\n"
+           "  --judge MODE         judge presses by the classic or the precise rules (this run)\n"
+           "  --offset MS          audio offset in ms, -300..300: presses are judged MS earlier (this run)\n"
+           "  --tap-at-beats J[:S[:B]]  a scripted player presses HIT at every target, Gaussian\n"
+           "                       jitter of J ms (seed S, default 1), B ms late on average (default 0)\n"
+           "  --calibrate          start in the offset calibration screen\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -77,6 +82,40 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--calibrate") {
+            o.calibrate = true;
+        } else if (a == "--judge") {
+            if (!value(v) || (v != "classic" && v != "precise"))
+                return fail("--judge needs classic or precise, got '" + v + "'");
+            o.judge = v;
+        } else if (a == "--offset") {
+            int ms;
+            if (!value(v) || !ParseInt(v, ms))
+                return fail("--offset needs a whole number of ms, got '" + v + "'");
+            if (ms < -300 || ms > 300)
+                return fail("--offset must lie within -300..300 ms, got " + std::to_string(ms));
+            o.offsetMs = ms;
+        } else if (a == "--tap-at-beats") {
+            if (!value(v)) return fail("--tap-at-beats needs JITTER_MS[:SEED[:BIAS_MS]]");
+            TapAtBeats tap;
+            std::vector<std::string> parts;
+            for (size_t from = 0;;) {
+                const size_t colon = v.find(':', from);
+                parts.push_back(
+                    v.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+                if (colon == std::string::npos) break;
+                from = colon + 1;
+            }
+            const bool good =
+                parts.size() <= 3 && ParseDouble(parts[0], tap.jitterMs) && tap.jitterMs >= 0 &&
+                (parts.size() < 2 || ParseInt(parts[1], tap.seed)) &&
+                (parts.size() < 3 ||
+                 (!parts[2].empty() &&
+                  ParseDouble(parts[2].front() == '+' ? parts[2].substr(1) : parts[2], tap.biasMs)));
+            if (!good)
+                return fail("--tap-at-beats needs JITTER_MS[:SEED[:BIAS_MS]] with JITTER_MS >= 0, got '" + v +
+                            "'");
+            o.tapAtBeats = tap;
         } else if (a == "-h" || a == "--help") {
             o.help = true;
         } else if (a == "--scene") {

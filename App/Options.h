@@ -21,6 +21,13 @@ struct ScreenshotAt {
     std::string path;
 };
 
+// A scripted player that presses HIT at every target, Gaussian jitter around it.
+struct TapAtBeats {
+    double jitterMs = 0;            // standard deviation
+    unsigned long long seed = 1;    // the same seed, the same presses
+    double biasMs = 0;              // every press this much late (negative: early)
+};
+
 struct Options {
     bool headless = false;
     std::optional<std::string> scene;  // start here instead of build index 0
@@ -37,6 +44,10 @@ struct Options {
     std::optional<std::string> dataPath;  // the persistent data folder instead of the per-user one
     std::vector<ScreenshotAt> screenshots;
     std::optional<std::string> difficulty;  // "easy", "normal" or "hard"; unset: normal
+    std::optional<std::string> judge;  // "classic" or "precise", for this run
+    std::optional<int> offsetMs;       // the audio offset for this run, -300..300
+    std::optional<TapAtBeats> tapAtBeats;
+    bool calibrate = false;            // start in the calibration screen
     bool help = false;
 };
 

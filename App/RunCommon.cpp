@@ -8,17 +8,19 @@
 #include "Engine/persist/Application.h"
 #include "Engine/ui/Button.h"
 #include "Engine/ui/UIService.h"
+#include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
 
 namespace app {
 
-bool ClickButtonByName(engine::World& world, const std::string& name) {
+bool ClickButtonByName(engine::World& world, const std::string& name, double time) {
     for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) {
         if (b->gameObject()->name != name) continue;
         auto centre = engine::UIService::ScreenCenterOf(*b->gameObject());
         if (!centre) continue;
         auto& input = world.Get<engine::InputState>();
-        input.OnPointerButton(0, true, *centre);
-        input.OnPointerButton(0, false, *centre);
+        input.OnPointerButton(0, true, *centre, time);
+        input.OnPointerButton(0, false, *centre, time);
         return true;
     }
     world.log().Write(engine::LogLevel::Warning, "--click: no active button named '" + name + "'");
@@ -69,6 +71,32 @@ std::string SummaryLine(const PlayWatcher& watcher, long long frames, double vir
     std::snprintf(
         buf, sizeof buf, "summary: outcome=%s score=%d misses=%d frames=%lld wall=%.2fs speed=%.0fx",
         watcher.outcomeName(), watcher.score(), watcher.misses(), frames, wallSeconds, std::round(speed));
+    return buf;
+}
+
+}  // namespace app
+
+namespace app {
+
+std::string TimingSummary(engine::World& world) {
+    auto& session = world.Get<game::TimingSession>();
+    const game::TimingStats stats = session.lastPlay.value_or(game::TimingStats{});
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "judge=%s accuracy=%.1f perfect=%d good=%d ok=%d miss=%d stray=%d maxcombo=%d mean=%+.1fms "
+                  "sd=%.1fms",
+                  std::string(game::JudgeModeName(session.mode())).c_str(), stats.accuracy(), stats.perfect,
+                  stats.good, stats.ok, stats.miss, stats.stray, stats.maxCombo, stats.meanError() * 1000.0,
+                  stats.sdError() * 1000.0);
+    return buf;
+}
+
+std::string SuggestedOffsetLine(engine::World& world) {
+    auto& session = world.Get<game::TimingSession>();
+    if (!session.suggestedOffsetMs) return {};
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "suggested offset: %+d ms (now %+d ms; from %s)",
+                  *session.suggestedOffsetMs, session.offsetMs(), session.suggestedFrom.c_str());
     return buf;
 }
 

@@ -8,6 +8,7 @@
 
 #include "App/Options.h"
 #include "Engine/core/World.h"
+#include "Engine/input/Input.h"
 
 namespace app {
 
@@ -16,7 +17,9 @@ class PlayWatcher;
 // Presses and releases the pointer on the centre of the first active button named `name`,
 // through the input state, so the event system sees a real tap. False (with a warning line)
 // when there is no such button.
-bool ClickButtonByName(engine::World& world, const std::string& name);
+// `time`: the moment of the press on the input clock (a scripted click's own moment).
+bool ClickButtonByName(engine::World& world, const std::string& name,
+                       double time = engine::InputState::kNoTime);
 
 // Writes every log message, one per line, as logged.
 class LogFile {
@@ -43,5 +46,11 @@ std::string WindowLogPath();
 // "summary: outcome=won score=57 misses=3 frames=10800 wall=0.07s speed=2571x"
 std::string SummaryLine(const PlayWatcher& watcher, long long frames, double virtualSeconds,
                         double wallSeconds);
+
+// What the summary line appends about timing: "judge=precise accuracy=98.7 perfect=120 good=10
+// ok=2 miss=1 stray=0 maxcombo=80 mean=+3.1ms sd=12.0ms" (the last play's tally).
+std::string TimingSummary(engine::World& world);
+// "suggested offset: +12 ms ..." after a play that suggests one, else empty.
+std::string SuggestedOffsetLine(engine::World& world);
 
 }  // namespace app

@@ -89,15 +89,22 @@ bool GameRun::Ended() {
 }
 
 void GameRun::DeliverScripted(double now) {
+    // A scripted moment on the input clock: as far before this frame's poll as it is before now.
+    const double poll = _world.Get<engine::InputState>().frameTime();
+    auto inputTimeAt = [&](double at) { return poll - (now - at); };
     const auto& clicks = _options.clicks;
-    while (_nextClick < clicks.size() && now + kSlack >= clicks[_nextClick].at)
-        ClickButtonByName(_world, clicks[_nextClick++].button);
+    while (_nextClick < clicks.size() && now + kSlack >= clicks[_nextClick].at) {
+        // The press carries its scripted moment, whatever the frame rate.
+        ClickButtonByName(_world, clicks[_nextClick].button, inputTimeAt(clicks[_nextClick].at));
+        ++_nextClick;
+    }
     // A tap of the key: down and up within the frame, seen as pressed by this frame's readers.
     const auto& keys = _options.keys;
     while (_nextKey < keys.size() && now + kSlack >= keys[_nextKey].at) {
         auto& input = _world.Get<engine::InputState>();
-        input.OnKey(keys[_nextKey].key, true);
-        input.OnKey(keys[_nextKey].key, false);
+        const double at = inputTimeAt(keys[_nextKey].at);
+        input.OnKey(keys[_nextKey].key, true, at);
+        input.OnKey(keys[_nextKey].key, false, at);
         ++_nextKey;
     }
 }
@@ -146,7 +153,9 @@ bool GameRun::Frame() {
 int GameRun::Finish() {
     if (!_watcher) return _exitCode;  // never booted: nothing to sum up
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _bootStart).count();
-    std::cout << SummaryLine(*_watcher, _frames, _world.time().unscaledTime, wall) << std::endl;
+    std::cout << SummaryLine(*_watcher, _frames, _world.time().unscaledTime, wall) << " "
+              << TimingSummary(_world) << std::endl;
+    if (std::string offset = SuggestedOffsetLine(_world); !offset.empty()) std::cout << offset << std::endl;
     return _exitCode;
 }
 

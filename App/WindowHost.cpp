@@ -36,8 +36,10 @@ bool WindowHost::Open(engine::World& world, std::string& error) {
             "No GPU device found: drawing with SDL's software renderer (SDL_RENDER_DRIVER chooses another)");
     // The window's size first, so the first scene lays out for it.
     _sdl->PumpEvents(world);
-    // The sound device opens before anything plays.
-    world.Get<engine::AudioSystem>().Open(std::make_unique<engine::SdlAudioDevice>());
+    // The sound device opens before anything plays, with the smallest buffer that keeps it fed.
+    engine::AudioFormat wanted;
+    wanted.bufferFrames = 128;
+    world.Get<engine::AudioSystem>().Open(std::make_unique<engine::SdlAudioDevice>(), wanted);
     return true;
 }
 

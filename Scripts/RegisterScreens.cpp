@@ -8,6 +8,8 @@
 #include "Game/ScaleDTAnim.h"
 #include "SwitchScence.h"
 #include "SwitchStart.h"
+#include "UI/CalibrationButton.h"
+#include "UI/CalibrationPanel.h"
 #include "UI/ChildWinPanel.h"
 #include "UI/GameC.h"
 #include "UI/CountdownPanel.h"
@@ -40,6 +42,8 @@ void RegisterScreenComponents(ComponentRegistry& registry) {
     registry.Register<CountdownPanel>(CountdownPanel::kTypeName);
     registry.Register<ResultsPanel>(ResultsPanel::kTypeName);
     registry.Register<SettingsPanel>(SettingsPanel::kTypeName);
+    registry.Register<CalibrationPanel>(CalibrationPanel::kTypeName);
+    registry.Register<CalibrationButton>(CalibrationButton::kTypeName);
 }
 
 void RegisterScreenAnimationEvents(AnimationEventRegistry& events) {

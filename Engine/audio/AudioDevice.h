@@ -1,6 +1,7 @@
 #pragma once
 // The sound output as the mixer sees it: a device that is opened with a wished-for format,
 // reports the format it got, and asks its renderer for each buffer of interleaved float samples.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -42,6 +43,11 @@ public:
     // Seconds on the time base of the callbacks' timestamps (a monotonic clock).
     virtual double Now() const = 0;
     virtual std::string name() const = 0;
+    // Seconds from a frame being handed to the device to its being heard (the buffer and any
+    // driver delay the device reports); negative when the device reports none.
+    virtual double outputLatency() const { return -1; }
+    // Callbacks that came too late to keep the output fed, since Open; -1 when not counted.
+    virtual int64_t underruns() const { return -1; }
 };
 
 }  // namespace engine

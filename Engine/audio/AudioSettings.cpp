@@ -22,6 +22,11 @@ double AudioSettings::dspTimeExcludingPause() {
     return audio ? audio->dspTimeExcludingPause() : 0.0;
 }
 
+double AudioSettings::outputLatency() {
+    AudioSystem* audio = CurrentAudio();
+    return audio ? audio->outputLatency() : 0.0;
+}
+
 int AudioSettings::outputSampleRate() {
     AudioSystem* audio = CurrentAudio();
     return audio ? audio->sampleRate() : 48000;

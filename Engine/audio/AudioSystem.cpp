@@ -69,6 +69,7 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& w
         device->Open(fallback, _renderer);
     }
     _device = std::move(device);
+    _toldNoLatency = false;
     _virtual = dynamic_cast<VirtualAudioDevice*>(_device.get());
     AudioFormat got = _device->format();
     _mixer = std::make_unique<Mixer>(got.sampleRate, got.channels, got.bufferFrames, _device->realtime());
@@ -101,6 +102,15 @@ double AudioSystem::dspTime() {
 
 double AudioSystem::dspTimeExcludingPause() {
     return _mixer->clock().SecondsExcludingPause(_device->Now());
+}
+
+double AudioSystem::outputLatency() {
+    const double latency = _device->outputLatency();
+    if (latency >= 0) return latency;
+    if (!_toldNoLatency)
+        Debug::Log("Audio device '" + _device->name() + "' reports no output latency; judged presses use 0 ms");
+    _toldNoLatency = true;
+    return 0;
 }
 
 void AudioSystem::SetPause(bool paused) {

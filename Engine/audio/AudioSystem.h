@@ -76,6 +76,9 @@ public:
     double dspTime();
     // The audio clock without the time spent in the global pause.
     double dspTimeExcludingPause();
+    // How far what is heard trails the audio clock, seconds: the device's output latency, or 0
+    // (with one info line per device) when it reports none.
+    double outputLatency();
 
     // The global audio pause: silences every voice, keeps their positions.
     void SetPause(bool paused);
@@ -148,6 +151,7 @@ private:
     bool _paused = false;
     float _master = 1;
     bool _warnedNoVoice = false;
+    bool _toldNoLatency = false;
 
     // Streams the producer keeps filled; guarded by _pumpMutex (main thread and decoder thread).
     std::mutex _pumpMutex;

@@ -15,7 +15,13 @@ std::string Lower(std::string_view s) {
 }
 }  // namespace
 
+void InputState::BeginFrame(double now) {
+    _frameTime = now;
+    BeginFrame();
+}
+
 void InputState::BeginFrame() {
+    _presses.clear();
     _down.fill(false);
     _up.fill(false);
     _keysDown.clear();
@@ -38,18 +44,56 @@ void InputState::OnPointerMove(Vector2 p) {
     _pointer = p;
 }
 
-void InputState::OnPointerButton(int button, bool down, Vector2 p) {
+void InputState::OnPointerButton(int button, bool down, Vector2 p, double time) {
     _pointer = p;
     if (!Valid(button)) return;
-    if (down && !_held[button]) _down[button] = true;
+    if (down && !_held[button]) {
+        _down[button] = true;
+        _presses.push_back({PressEvent::Source::Mouse, button, {}, p, Stamp(time)});
+    }
     if (!down && _held[button]) _up[button] = true;
     _held[button] = down;
 }
 
-void InputState::OnKey(std::string_view name, bool down) {
+void InputState::OnFinger(int64_t finger, bool down, Vector2 p, double time) {
+    const bool held = _fingersHeld.count(finger) > 0;
+    if (down && !held) {
+        _fingersHeld.insert(finger);
+        _presses.push_back({PressEvent::Source::Finger, finger, {}, p, Stamp(time)});
+        if (!_fingerPoints) {
+            _fingerPoints = true;
+            _pointingFinger = finger;
+            _pointer = p;
+            if (!_held[0]) _down[0] = true;
+            _held[0] = true;
+        }
+    } else if (!down && held) {
+        _fingersHeld.erase(finger);
+        if (_fingerPoints && finger == _pointingFinger) {
+            _fingerPoints = false;
+            _pointer = p;
+            if (_held[0]) _up[0] = true;
+            _held[0] = false;
+        }
+    }
+}
+
+void InputState::OnFingerMove(int64_t finger, Vector2 p) {
+    if (_fingerPoints && finger == _pointingFinger) _pointer = p;
+}
+
+double InputState::KeyDownTime(std::string_view name) const {
+    const std::string k = Lower(name);
+    for (auto it = _presses.rbegin(); it != _presses.rend(); ++it)
+        if (it->source == PressEvent::Source::Key && it->key == k) return it->time;
+    return kNoTime;
+}
+
+void InputState::OnKey(std::string_view name, bool down, double time) {
     std::string k = Lower(name);
     bool held = _keysHeld.count(k) > 0;
     if (down && !held) {
+        _presses.push_back({PressEvent::Source::Key, 0, k, {}, Stamp(time)});
         _keysHeld.insert(k);
         _keysDown.insert(k);
     } else if (!down && held) {

@@ -16,6 +16,7 @@ bool Button::HandlesEvent(EventTriggerType kind) const {
 void Button::OnEvent(EventTriggerType kind, BaseEventData& data) {
     if (kind == EventTriggerType::PointerClick) {
         PointerEventData* p = AsPointerEvent(data);
+        if (p && ignorePointerClicks && !p->programmatic) return;
         if (!p || p->button == 0) Press();
         return;
     }

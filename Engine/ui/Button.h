@@ -15,6 +15,10 @@ public:
 
     using ButtonClickedEvent = UIEvent<>;
     ButtonClickedEvent onClick;
+    // Set by owners that act on the pointer's press themselves (a rhythm action is judged when
+    // the finger goes down): a real pointer's release click is then not raised again. Clicks
+    // made by code and keyboard submits still are.
+    bool ignorePointerClicks = false;
 
     // Raises onClick when the button is active and interactable; false when it is not.
     bool Press();

@@ -55,6 +55,10 @@ void AdvancedMusicManager::StopMusic() {
     Debug::Log("停止播放音乐");
 }
 
+double AdvancedMusicManager::MusicTimeNow() const {
+    return isPlaying ? AudioClockNow() - startTime : currentMusicTime;
+}
+
 void AdvancedMusicManager::TriggerBeat(const BeatData&) {}
 
 void AdvancedMusicManager::Update() {

@@ -33,6 +33,11 @@ public:
     // Stops the song; music time and beat count keep their last values.
     void StopMusic();
 
+    // The music time at this moment, read from the audio clock now rather than at the frame's
+    // step: the base against which a press's own moment is measured. The frozen reading while
+    // the song is stopped.
+    double MusicTimeNow() const;
+
     void Update() override;
 
     static constexpr auto Fields() {

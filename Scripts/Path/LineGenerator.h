@@ -70,6 +70,20 @@ public:
         return {obstacleWindowStartMusic, obstacleWindowEndMusic, obstacleWindowStartRealtime,
                 obstacleWindowEndRealtime};
     }
+    // ---- presses that the timing judge carries out (PressJudgement) ----
+    // Set while the judge counts misses itself (the Precise rules): the traversal then leaves a
+    // bug it reaches un-hit to the judge, whose window is still open.
+    bool judgeOwnsMisses = false;
+    // The hit press judged at `pressMusicTime` instead of the music clock's frame reading.
+    void RegisterHitOnDisconnectAt(double pressMusicTime);
+    // The dash's movement alone: the jump request without the dash's score; false when there is
+    // no target.
+    bool RequestDashMove();
+    // A bug struck by a judged press: it collapses and is forgotten; false when none stands there.
+    bool StrikeObstacle(int32_t point);
+    // A miss the judge counted: the hurt flash, one more fail, and at the limit the song stops and
+    // the fail panel opens, as for a bug reached un-hit.
+    void CountJudgedMiss(int32_t point);
 
     void Start() override;
     void Update() override;
@@ -117,6 +131,7 @@ private:
     // The music clock's time, or nothing when no music clock is alive (one is made, as every
     // read of the instance does, when none was there).
     static std::optional<double> MusicNow();
+    std::optional<double> PressMusicNow() const;
 
     // Opens "FailPanel" on the Mid layer; the traversal calls it at the fail limit.
     void ShowFailPanel();
@@ -132,6 +147,8 @@ private:
     bool _failed = false;         // the traversal reached the fail limit
     bool _won = false;            // the music clock announced the win
     bool _listensForWin = false;  // registered on the event bus in Start
+    // The music time a press is judged at, when not the clock's frame reading.
+    std::optional<double> _pressMusicTime;
 };
 
 }  // namespace game

@@ -13,12 +13,18 @@ std::optional<double> LineGenerator::MusicNow() {
     return clock->currentMusicTime;
 }
 
+// A press that carries its own music time is judged at it instead of the clock's frame reading.
+std::optional<double> LineGenerator::PressMusicNow() const {
+    std::optional<double> now = MusicNow();
+    return now && _pressMusicTime ? _pressMusicTime : now;
+}
+
 bool LineGenerator::IsInHitWindow() const {
-    return gapWindow().contains(MusicNow(), Time::time());
+    return gapWindow().contains(PressMusicNow(), Time::time());
 }
 
 bool LineGenerator::IsInObstacleHitWindow() const {
-    return obstacleWindow().contains(MusicNow(), Time::time());
+    return obstacleWindow().contains(PressMusicNow(), Time::time());
 }
 
 bool LineGenerator::IsPlayerAtOrBeforeObstacle(int32_t k) const {
@@ -94,13 +100,7 @@ void LineGenerator::RegisterHitOnDisconnect() {
 }
 
 void LineGenerator::RequestDash() {
-    const int32_t t = PressedGapEnd(true);
-    if (t < 0 || t >= pointCount()) return;
-    activeDisconnectSegment = -1;
-    forcedAdvanceToPointIndex = t;
-    CloseHitWindow();
-    playerScore += 1;
-    Debug::Log("[LineGenerator] RequestDash -> forced advance to point " + std::to_string(t));
+    if (RequestDashMove()) playerScore += 1;
 }
 
 }  // namespace game

@@ -110,7 +110,7 @@ Routine LineGenerator::MoveOnFrameSteps(TraversalRun& run, Vector3 a, Vector3 b,
 
 bool LineGenerator::CountMissAt(TraversalRun& run, int32_t point) {
     auto entry = obstaclesAtPoint.find(point);
-    if (entry == obstaclesAtPoint.end() || !entry->second) return false;
+    if (judgeOwnsMisses || entry == obstaclesAtPoint.end() || !entry->second) return false;
     if (PlayerControllor* pc = run.Feedback()) pc->PlayHurtFlash();
     failCount += 1;
     Debug::Log("[LineGenerator] Missed obstacle at " + std::to_string(point) +

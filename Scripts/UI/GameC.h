@@ -20,6 +20,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // A press of "HitBtn" or "SkipBtn" at input moment `inputTime`: the player's feedback, then
+    // the judgement. The HUD's buttons call it when the pointer goes down (HudPresses); clicks
+    // made by keys and code come through OnBtnClick.
+    void OnPress(const std::string& btnName, double inputTime);
+
     static constexpr auto Fields() {
         return std::tuple_cat(BasePanel::Fields(),
                               std::tuple{Field("pc", &GameC::pc), Field("winPanel", &GameC::winPanel)});

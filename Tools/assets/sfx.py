@@ -1,7 +1,7 @@
 """Synthesises the game's short sounds with numpy (and the win fanfare with fluidsynth).
 
 Every sound is built from sines, noise and filters below; a fixed seed makes the output the same
-on every run. Outputs: Assets/Resources/Audio/{Hit,Dash,Win,SpringRelease,Click}.ogg and the sound
+on every run. Outputs: Assets/Resources/Audio/{Hit,Dash,Win,SpringRelease,Click,Miss}.ogg and the sound
 manager's clips in Assets/Resources/sounds/.
 """
 
@@ -312,6 +312,16 @@ def error():
     return fade_tail(stereo(out), 0.01)
 
 
+def miss():
+    # A missed bug or gap: a dull falling buzz, low and short, unlike the bright strike of a hit.
+    # No noise: the result does not depend on the shared random state.
+    t = timeline(0.24)
+    phase = sweep(t, 230.0, 120.0, 0.24)
+    tone = np.tanh(2.5 * np.sin(phase)) + 0.5 * np.tanh(2.5 * np.sin(phase * 1.012))
+    tone = lowpass(tone, 1400) * decay(t, 0.09, 0.004)
+    return fade_tail(stereo(room(tone, 0.12, 0.2)), 0.02)
+
+
 def main():
     made = [
         common.save_sound(hit(), "Audio", "Hit.ogg", peak_db=-1.0),
@@ -335,6 +345,7 @@ def main():
         common.save_sound(win_jingle(), "sounds", "win.ogg", peak_db=-2.0),
         common.save_sound(crown_show(), "sounds", "crown_show.ogg", peak_db=-2.0),
         common.save_sound(error(), "sounds", "error.ogg", peak_db=-14.0),
+        common.save_sound(miss(), "Audio", "Miss.ogg", peak_db=-4.0),
     ]
     for path in made:
         print("wrote", path)

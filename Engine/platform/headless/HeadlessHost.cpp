@@ -26,8 +26,14 @@ void HeadlessHost::SetScreenSize(int width, int height) {
 }
 
 void HeadlessHost::SchedulePointer(double at, int button, bool down, Vector2 pos) {
+    ScheduleAction(at, [this, at, button, down, pos] {
+        _world.Get<InputState>().OnPointerButton(button, down, pos, at);
+    });
+}
+
+void HeadlessHost::ScheduleFinger(double at, int64_t finger, bool down, Vector2 pos) {
     ScheduleAction(
-        at, [this, button, down, pos] { _world.Get<InputState>().OnPointerButton(button, down, pos); });
+        at, [this, at, finger, down, pos] { _world.Get<InputState>().OnFinger(finger, down, pos, at); });
 }
 
 void HeadlessHost::SchedulePointerMove(double at, Vector2 pos) {
@@ -35,7 +41,8 @@ void HeadlessHost::SchedulePointerMove(double at, Vector2 pos) {
 }
 
 void HeadlessHost::ScheduleKey(double at, std::string name, bool down) {
-    ScheduleAction(at, [this, name = std::move(name), down] { _world.Get<InputState>().OnKey(name, down); });
+    ScheduleAction(
+        at, [this, at, name = std::move(name), down] { _world.Get<InputState>().OnKey(name, down, at); });
 }
 
 void HeadlessHost::ScheduleAction(double at, std::function<void()> action) {
@@ -66,7 +73,11 @@ void HeadlessHost::RunFrame() {
 
 void HeadlessHost::PumpEvents() {
     WorldScope scope(_world);
-    _world.Get<InputState>().BeginFrame();
+    // The virtual clock is the input clock: a scripted press carries the exact moment it was
+    // scheduled for, whatever the frame rate.
+    InputState& input = _world.Get<InputState>();
+    input.BeginFrame(_now);
+    input.clock = [this] { return _now; };
     DeliverDue();
 }
 

@@ -31,9 +31,11 @@ public:
     double now() const { return _now; }
     int64_t frames() const { return _frames; }
 
-    // Scripted input, delivered at the start of the first frame at or after `at` seconds.
+    // Scripted input, delivered at the start of the first frame at or after `at` seconds, each
+    // press stamped with `at` itself (the input clock is the virtual clock).
     void SchedulePointer(double at, int button, bool down, Vector2 screenPos);
     void SchedulePointerMove(double at, Vector2 screenPos);
+    void ScheduleFinger(double at, int64_t finger, bool down, Vector2 screenPos);
     void ScheduleKey(double at, std::string name, bool down);
     // Runs `action` at the start of the first frame at or after `at` (e.g. a click by name).
     void ScheduleAction(double at, std::function<void()> action);

@@ -99,7 +99,15 @@ Vector2 PointerSpace::FromTouch(float x, float y) const {
     return {x * pixelWidth, (1 - y) * pixelHeight};
 }
 
-SdlEvents::Result SdlEvents::Translate(const SDL_Event& e, InputState& input, const PointerSpace& space) {
+double EventClock::At(uint32_t timestampMs) const {
+    // The tick counter's low 32 bits, as the stamp is; the difference wraps correctly.
+    const auto age = static_cast<uint32_t>(static_cast<uint32_t>(ticksNowMs) - timestampMs);
+    if (age > 1000u) return now;
+    return now - static_cast<double>(age) / 1000.0;
+}
+
+SdlEvents::Result SdlEvents::Translate(const SDL_Event& e, InputState& input, const PointerSpace& space,
+                                       const EventClock& clock) {
     switch (e.type) {
         case SDL_QUIT:
             return Result::Quit;
@@ -118,7 +126,7 @@ SdlEvents::Result SdlEvents::Translate(const SDL_Event& e, InputState& input, co
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const char* name = GamepadButtonName(e.cbutton.button))
-                input.OnKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+                input.OnKey(name, e.type == SDL_CONTROLLERBUTTONDOWN, clock.At(e.cbutton.timestamp));
             return Result::None;
         case SDL_CONTROLLERAXISMOTION:
             TranslateTrigger(e.caxis, input);
@@ -142,29 +150,24 @@ SdlEvents::Result SdlEvents::Translate(const SDL_Event& e, InputState& input, co
             if (b < 0)
                 input.OnPointerMove(p);
             else
-                input.OnPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN, p);
+                input.OnPointerButton(b, e.type == SDL_MOUSEBUTTONDOWN, p, clock.At(e.button.timestamp));
             return Result::None;
         }
         case SDL_FINGERDOWN:
-            if (_fingerDown) return Result::None;  // only the first finger points
-            _fingerDown = true;
-            _finger = e.tfinger.fingerId;
-            input.OnPointerButton(0, true, space.FromTouch(e.tfinger.x, e.tfinger.y));
+        case SDL_FINGERUP:
+            input.OnFinger(static_cast<int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN,
+                           space.FromTouch(e.tfinger.x, e.tfinger.y), clock.At(e.tfinger.timestamp));
             return Result::None;
         case SDL_FINGERMOTION:
-            if (_fingerDown && e.tfinger.fingerId == _finger)
-                input.OnPointerMove(space.FromTouch(e.tfinger.x, e.tfinger.y));
-            return Result::None;
-        case SDL_FINGERUP:
-            if (!_fingerDown || e.tfinger.fingerId != _finger) return Result::None;
-            _fingerDown = false;
-            input.OnPointerButton(0, false, space.FromTouch(e.tfinger.x, e.tfinger.y));
+            input.OnFingerMove(static_cast<int64_t>(e.tfinger.fingerId),
+                               space.FromTouch(e.tfinger.x, e.tfinger.y));
             return Result::None;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return Result::None;
             std::string_view name = SDL_GetKeyName(e.key.keysym.sym);
-            if (!name.empty()) input.OnKey(name, e.type == SDL_KEYDOWN);  // the input state lower-cases it
+            // The input state lower-cases the name.
+            if (!name.empty()) input.OnKey(name, e.type == SDL_KEYDOWN, clock.At(e.key.timestamp));
             return Result::None;
         }
         case SDL_TEXTINPUT:

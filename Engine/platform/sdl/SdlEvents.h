@@ -1,11 +1,12 @@
 #pragma once
 // Turns SDL events into the input state: mouse buttons and position in pixels from the
-// bottom-left, the first finger of a touch screen as pointer button 0, keys by lower-case SDL
-// key name, typed text.
+// bottom-left, every finger of a touch screen (the first one down also as pointer button 0),
+// keys by lower-case SDL key name, typed text. Presses carry the moment of their event.
 #include <SDL.h>
 
 #include <utility>
 #include <vector>
+#include <cstdint>
 
 #include "Engine/input/Input.h"
 
@@ -40,11 +41,22 @@ private:
     std::vector<std::pair<SDL_JoystickID, SDL_GameController*>> _open;
 };
 
+// SDL stamps events in whole milliseconds of its tick counter; this puts a stamp on the input
+// clock, from one reading of both clocks taken together at the poll.
+struct EventClock {
+    uint64_t ticksNowMs = 0;  // SDL_GetTicks64() at the poll
+    double now = 0;           // the input clock at the same moment, seconds
+    // An event stamped `timestampMs`: never after the poll, and never more than a second before
+    // it (a stamp from before a stall, or from another base, is taken as "just now").
+    double At(uint32_t timestampMs) const;
+};
+
 class SdlEvents {
 public:
     enum class Result { None, Quit, Resized };
 
-    Result Translate(const SDL_Event& e, InputState& input, const PointerSpace& space);
+    Result Translate(const SDL_Event& e, InputState& input, const PointerSpace& space,
+                     const EventClock& clock = {});
 
     size_t gamepadCount() const { return _gamepads.count(); }
 
@@ -54,8 +66,6 @@ private:
 
     Gamepads _gamepads;
     bool _leftTrigger = false, _rightTrigger = false;
-    bool _fingerDown = false;
-    SDL_FingerID _finger = 0;
 };
 
 }  // namespace engine

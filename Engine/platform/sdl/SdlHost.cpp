@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -71,14 +72,22 @@ PointerSpace SdlHost::Space() const {
     return s;
 }
 
+double SdlHost::InputClockNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool SdlHost::PumpEvents(World& world) {
     InputState& input = world.Get<InputState>();
-    input.BeginFrame();
+    // Both clocks read together: event stamps go onto the input clock through this pair.
+    EventClock clock{SDL_GetTicks64(), InputClockNow()};
+    input.BeginFrame(clock.now);
+    input.clock = &SdlHost::InputClockNow;
     if (!isOpen()) return false;
     PointerSpace space = Space();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (_events.Translate(e, input, space)) {
+        switch (_events.Translate(e, input, space, clock)) {
             case SdlEvents::Result::Quit:
                 _quit = true;
                 break;

@@ -37,6 +37,9 @@ public:
     void Present(const DrawList& list);
     // Seconds on a high-resolution clock that never goes back.
     double Now() const;
+    // The input clock: seconds of the steady clock, the time base of the SDL audio device's
+    // callbacks, so that a press's moment reads directly against the audio clock.
+    static double InputClockNow();
     // Waits until the next frame is due: vsync when the display runs at the target rate,
     // otherwise a precise sleep.
     void WaitForNextFrame(int targetFps);
