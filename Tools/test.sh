@@ -20,3 +20,8 @@ for preset in "${presets[@]}"; do
   # A virtual display lets the window backend's tests draw for real.
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j"$jobs"
 done
+# The fuzz harnesses, 20 s each, with the full run (skipped when clang is not installed).
+if [ $# -eq 0 ]; then
+  echo "== fuzz harnesses"
+  Tools/fuzz.sh all 20
+fi
