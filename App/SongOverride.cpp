@@ -13,6 +13,7 @@
 #include "Engine/core/World.h"
 #include "Engine/persist/Application.h"
 #include "Engine/persist/PersistentFiles.h"
+#include "Game/AnalysisParser.h"
 
 namespace app {
 
@@ -36,11 +37,18 @@ std::optional<std::string> AnalyseSong(const std::string& song, std::string& fat
     std::string analysisText;
     auto hash = an::ContentHash(song);
     fs::path cache;
-    if (hash) {
-        cache = fs::path(engine::Application::persistentDataPath()) / "analysis" / (*hash + ".json");
+    const std::string dataFolder = engine::Application::persistentDataPath();
+    if (hash && !dataFolder.empty()) {
+        cache = fs::path(dataFolder) / "analysis" / (*hash + ".json");
         if (ReadFile(cache, analysisText)) {
-            engine::Debug::Log("Song analysis: using the cached analysis " + cache.string());
-            return analysisText;
+            // A damaged entry (a cut file, a full disk) is analysed again rather than played.
+            const game::AnalysisParse cached = game::ParseMusicAnalysis(analysisText);
+            if (cached.result) {
+                engine::Debug::Log("Song analysis: using the cached analysis " + cache.string());
+                return analysisText;
+            }
+            engine::Debug::LogWarning("Song analysis: the cached analysis " + cache.string() +
+                                      " is damaged (" + cached.error + "); analysing again");
         }
     }
     engine::Debug::Log("Song analysis: analysing " + song);
@@ -60,8 +68,6 @@ std::optional<std::string> AnalyseSong(const std::string& song, std::string& fat
     engine::Debug::Log("Song analysis: " + std::to_string(outcome.result->beats.size()) + " beats at " +
                        engine::FormatFixed(outcome.result->tempo, 1) + " BPM");
     if (!cache.empty()) {
-        std::error_code ec;
-        fs::create_directories(cache.parent_path(), ec);
         std::string err;
         if (!engine::PersistentFiles::WriteAllText(cache, analysisText, &err))
             engine::Debug::LogWarning("Song analysis: cannot cache it: " + err);
