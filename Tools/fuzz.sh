@@ -27,6 +27,8 @@ if [ "$target" != all ]; then
   targets=("$target")
 fi
 
+# TAMSINE_FUZZ_NO_BUILD=1 runs what is built, so that several runs can share one build tree.
+if [ "${TAMSINE_FUZZ_NO_BUILD:-0}" != 1 ]; then
 # clang 14 cannot emit its function-type checks for this code ("difference across sections"), so
 # the sanitizers are given here rather than by TAMSINE_SANITIZE, with that one check left out.
 san="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -38,6 +40,7 @@ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=
 build_targets=()
 for t in "${targets[@]}"; do build_targets+=(--target "fuzz_$t"); done
 cmake --build "$dir" -j"${TAMSINE_FUZZ_BUILD_JOBS:-8}" "${build_targets[@]}" >/dev/null
+fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
