@@ -145,6 +145,8 @@ bool GameRun::Frame() {
 
 int GameRun::Finish() {
     if (!_watcher) return _exitCode;  // never booted: nothing to sum up
+    if (_watcher->outcome() == game::PlayOutcome::Refused)
+        Fail(2, "the song's analysis is refused: " + _watcher->refusedReason());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _bootStart).count();
     std::cout << SummaryLine(*_watcher, _frames, _world.time().unscaledTime, wall) << std::endl;
     return _exitCode;

@@ -12,6 +12,7 @@
 #include "Path/Point.h"
 #include "UI/FailPanel.h"
 #include "UI/PanelAction.h"
+#include "UI/RefusedPanel.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<FailPanel>(FailPanel::kTypeName);
     // The fail panel's added buttons (results, retry) carry it.
     registry.Register<PanelAction>(PanelAction::kTypeName);
+    registry.Register<RefusedPanel>(RefusedPanel::kTypeName);
 }
 
 void RegisterGameAnimationEvents(AnimationEventRegistry& events) {
