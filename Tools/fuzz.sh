@@ -44,6 +44,7 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=suppressions=$root/Tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 status=0
 for t in "${targets[@]}"; do
   work="$dir/corpus/$t"

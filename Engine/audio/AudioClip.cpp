@@ -139,8 +139,10 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     pcm->channels = decoder->channels();
     pcm->sampleRate = rate;
     const auto ch = static_cast<size_t>(pcm->channels);
+    // The header's length is a claim: room is made for at most a minute of it up front, and a
+    // longer clip grows as it really decodes.
     if (int64_t expected = decoder->announcedOutputFrames(); expected > 0)
-        pcm->samples.reserve(static_cast<size_t>(expected + 64) * ch);
+        pcm->samples.reserve(static_cast<size_t>(std::min<int64_t>(expected, int64_t{60} * rate) + 64) * ch);
     size_t frames = 0;
     for (;;) {
         pcm->samples.resize((frames + static_cast<size_t>(kReadChunk)) * ch);

@@ -1,6 +1,8 @@
 // Runs a harness over files instead of under the fuzzer: each argument is a file or a folder of
 // files, and each file is one input. This is how the corpus, every crash found included, stays a
 // regression test in builds without the fuzzer.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,12 @@ bool RunFile(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // 2 GB of address space, as a phone might give: an allocation sized from a lying header
+    // fails here even where it would never be touched. (AddressSanitizer needs far more.)
+    const rlimit limit{rlim_t{2} << 30, rlim_t{2} << 30};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
     int files = 0;
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
