@@ -9,6 +9,7 @@
 #include "App/SongOverride.h"
 #include "Engine/input/Input.h"
 #include "Engine/persist/Application.h"
+#include "Engine/persist/PersistentFiles.h"
 #include "Engine/render/RenderService.h"
 
 namespace app {
@@ -50,13 +51,19 @@ bool GameRun::Boot() {
     namespace fs = std::filesystem;
     const fs::path data = _options.dataPath ? fs::path(*_options.dataPath) : _host.DefaultDataFolder();
     if (!data.empty()) {
-        std::error_code ec;
-        fs::create_directories(data, ec);
-        if (ec || !fs::is_directory(data, ec)) {
-            Fail(2, "cannot use the data folder '" + data.string() + "'");
+        std::string why;
+        if (!engine::MakePrivateFolders(data, why)) {
+            Fail(2, "cannot use the data folder '" + data.string() + "': " + why);
             return false;
         }
         engine::Application::SetPersistentDataPath(data);
+    } else {
+        // No per-user folder (HOME unset or not writable): said once, and nothing is saved,
+        // rather than keeping the player's data in a folder that others can write.
+        std::string why;
+        const fs::path folder = engine::Application::UserDataFolder(why);
+        if (folder.empty()) std::cerr << "tamsine: " << why << "; nothing will be saved\n";
+        engine::Application::SetPersistentDataPath(folder);
     }
     if (!RouteLog(_world, _options, _logFile)) {
         _exitCode = 2;

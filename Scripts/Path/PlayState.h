@@ -12,8 +12,8 @@ namespace game {
 
 enum class PlayOutcome : uint8_t {
     Running,
-    Won,     // the song is over with every beat passed
-    Failed,  // the fail limit was reached
+    Won,      // the song is over with every beat passed
+    Failed,   // the fail limit was reached
     Refused,  // the song's analysis cannot make a level (the music clock says why)
 };
 
