@@ -112,8 +112,10 @@ void GameRun::DeliverScripted(double now) {
 void GameRun::TakeScreenshots() {
     const auto& shots = _options.screenshots;
     while (_nextShot < shots.size() && _host.Now() + kSlack >= shots[_nextShot].at) {
-        if (!_host.SaveScreenshot(_world, shots[_nextShot].path))
+        if (!_host.SaveScreenshot(_world, shots[_nextShot].path)) {
             std::cerr << "tamsine: cannot write the screenshot '" << shots[_nextShot].path << "'\n";
+            _outputLost = true;
+        }
         ++_nextShot;
     }
 }
@@ -156,6 +158,12 @@ int GameRun::Finish() {
         Fail(2, "the song's analysis is refused: " + _watcher->refusedReason());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _bootStart).count();
     std::cout << SummaryLine(*_watcher, _frames, _world.time().unscaledTime, wall) << std::endl;
+    if (std::string error; _logFile && !_logFile->Finish(error)) {
+        std::cerr << "tamsine: " << error << "\n";
+        _outputLost = true;
+    }
+    // A screenshot or log asked for and not written is a failed run, if nothing worse happened.
+    if (_outputLost && _exitCode == 0) _exitCode = 1;
     return _exitCode;
 }
 

@@ -110,6 +110,21 @@ inline bool PlainRename(const std::filesystem::path& from, const std::filesystem
 // `error` says what failed, the target is as it was and no temporary file is left behind.
 inline bool Replace(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
                     const Rename& rename, std::string& error) {
+    // A file the user named may be a device or a pipe (/dev/stdout, /dev/null): written into,
+    // since there is nothing to rename over.
+    if (struct stat st{}; mode != kPrivate && ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+                          !S_ISDIR(st.st_mode)) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = Describe("write", target, errno);
+            return false;
+        }
+        bool ok = WriteAll(fd, bytes);
+        int err = errno;
+        if (::close(fd) != 0 && ok) ok = false, err = errno;
+        if (!ok) error = Describe("write", target, err);
+        return ok;
+    }
     std::filesystem::path temp;
     const int fd = CreateUniqueTemp(target, mode, temp, error);
     if (fd < 0) {

@@ -20,6 +20,8 @@ public:
     void Close();
 
     bool isOpen() const { return _window != nullptr; }
+    // Why the last Open failed, when it knows more than that it failed; else empty.
+    const std::string& openError() const { return _openError; }
     SDL_Window* handle() const { return _window; }
     // Size in window points (pixels are more on high-DPI screens).
     void SizeInPoints(int& width, int& height) const;
@@ -30,6 +32,7 @@ public:
 
 private:
     SDL_Window* _window = nullptr;
+    std::string _openError;
     bool _videoStarted = false;
     bool _padsStarted = false;
 };
