@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Engine/core/ComponentRegistry.h"
-#include "Engine/platform/boot/EngineBoot.h"
+#include "Engine/boot/EngineBoot.h"
 #include "Engine/tween/anim/AnimationEventRegistry.h"
 #include "Game/RegisterGame.h"
 
