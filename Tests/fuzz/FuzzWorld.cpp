@@ -31,7 +31,12 @@ FuzzWorld::FuzzWorld() {
 
 const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tamsine-fuzz-XXXXXX").string();
+        // In memory where there is such a folder: every save syncs, and a disk would set the pace.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "tamsine-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         std::filesystem::path made = pattern;
         static std::filesystem::path toRemove = made;
