@@ -26,6 +26,10 @@ int CurrentOutputRate() {
 void LogLoadError(const std::string& name, const std::string& why) {
     Debug::LogError("Audio clip '" + name + "' could not be loaded: " + why);
 }
+void LogLoadError(AudioClip& clip, const std::string& why) {
+    clip.loadError = why;
+    LogLoadError(clip.name, why);
+}
 }  // namespace
 
 AudioClip::~AudioClip() = default;
@@ -71,7 +75,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     if (channels < 1 || frequency < 1) {
-        LogLoadError(clip->name, "it needs at least one channel and a positive rate");
+        LogLoadError(*clip, "it needs at least one channel and a positive rate");
         return clip;
     }
     const auto ch = static_cast<size_t>(channels);
@@ -109,7 +113,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     std::string error;
     std::unique_ptr<ClipDecoder> decoder = ClipDecoder::Open(std::move(stream), error);
     if (!decoder) {
-        LogLoadError(clip->name, error);
+        LogLoadError(*clip, error);
         return clip;
     }
     const int rate = options.outputRate > 0 ? options.outputRate : CurrentOutputRate();
@@ -120,7 +124,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     if (announced > 0 && static_cast<double>(announced) / fileRate > options.streamLongerThan) {
         auto streamed = ClipStream::Create(std::move(decoder), rate, error);
         if (!streamed) {
-            LogLoadError(clip->name, error);
+            LogLoadError(*clip, error);
             return clip;
         }
         streamed->name = clip->name;
@@ -132,7 +136,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     }
 
     if (!decoder->SetOutputRate(rate, error)) {
-        LogLoadError(clip->name, error);
+        LogLoadError(*clip, error);
         return clip;
     }
     auto pcm = std::make_shared<PcmBuffer>();
@@ -153,7 +157,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     const int64_t decoded = decoder->decodedFileFrames();
     if (decoded == 0) {
         pcm->samples.clear();
-        LogLoadError(clip->name, decoder->failed() ? decoder->lastError() : "the file holds no audio");
+        LogLoadError(*clip, decoder->failed() ? decoder->lastError() : "the file holds no audio");
         return clip;
     }
     if (announced > 0 && decoded < announced) {

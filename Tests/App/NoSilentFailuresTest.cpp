@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "Tests/testkit/BadAudioFiles.h"
 #include "Tests/testkit/TempFolder.h"
 
 namespace app {
@@ -26,7 +27,8 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // `prefix` goes before the command (environment changes, ulimit); `args` after the executable.
-RunResult Tamsine(const engine::test::TempFolder& folder, const std::string& prefix, const std::string& args) {
+RunResult Tamsine(const engine::test::TempFolder& folder, const std::string& prefix,
+                  const std::string& args) {
     const fs::path out = folder / "stdout.txt", err = folder / "stderr.txt";
     const std::string cmd = "sh -c \"" + prefix + " exec '" + TAMSINE_EXECUTABLE + "' " + args + "\" > '" +
                             out.string() + "' 2> '" + err.string() + "'";
@@ -48,8 +50,9 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 
 TEST(NoSilentFailures, AWindowWithoutADisplaySaysSoAndExitsWithOne) {
     engine::test::TempFolder folder;
-    const RunResult r = Tamsine(folder, "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; SDL_AUDIODRIVER=dummy",
-                          "--seconds 1 --data '" + (folder / "data").string() + "'");
+    const RunResult r =
+        Tamsine(folder, "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER; SDL_AUDIODRIVER=dummy",
+                "--seconds 1 --data '" + (folder / "data").string() + "'");
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("no display to show a window on"), std::string::npos) << r.err;
 }
@@ -84,20 +87,32 @@ TEST(NoSilentFailures, ARefusedAnalysisEndsTheHeadlessRunWithTwo) {
     engine::test::TempFolder folder;
     folder.Write("same.json", R"({"tempo": 120, "beats": [{"time": 1}, {"time": 1}], "audio_duration": 3})");
     const RunResult r = Tamsine(folder, "",
-                          "--headless --scene Game --analysis '" + (folder / "same.json").string() +
-                              "' --log /dev/null --data '" + (folder / "data").string() + "'");
+                                "--headless --scene Game --analysis '" + (folder / "same.json").string() +
+                                    "' --log /dev/null --data '" + (folder / "data").string() + "'");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("summary: outcome=refused"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("beats out of order at index 1"), std::string::npos) << r.err;
+}
+
+TEST(NoSilentFailures, ASongOutsideTheLimitsIsRefusedWithItsNameAndTheReason) {
+    engine::test::TempFolder folder;
+    const auto bytes = engine::test::MadeWav(1, 1, 2);
+    folder.Write("one-hertz.wav", std::string(bytes.begin(), bytes.end()));
+    const RunResult r = Tamsine(folder, "",
+                                "--headless --scene Game --song '" + (folder / "one-hertz.wav").string() +
+                                    "' --log /dev/null --data '" + (folder / "data").string() + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("one-hertz.wav"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("its sample rate of 1 Hz is outside 8000-384000 Hz"), std::string::npos) << r.err;
 }
 
 TEST(NoSilentFailures, AnUnusableHomeIsSaidAndNothingLandsInTheSharedTempFolder) {
     engine::test::TempFolder folder;
     folder.Write("home", "a file, not a folder");
     const RunResult r = Tamsine(folder,
-                          "unset XDG_DATA_HOME; HOME='" + (folder / "home").string() + "' TMPDIR='" +
-                              (folder / "tmp").string() + "'",
-                          "--headless --seconds 1 --log /dev/null");
+                                "unset XDG_DATA_HOME; HOME='" + (folder / "home").string() + "' TMPDIR='" +
+                                    (folder / "tmp").string() + "'",
+                                "--headless --seconds 1 --log /dev/null");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("no folder for saved data"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("nothing will be saved"), std::string::npos) << r.err;
