@@ -1,6 +1,7 @@
 #include "App/PlayWatcher.h"
 
 #include "Engine/core/World.h"
+#include "Game/AdvancedMusicManager.h"
 #include "Path/LineGenerator.h"
 
 namespace app {
@@ -20,6 +21,9 @@ void PlayWatcher::OnEndFrame(engine::World& world) {
     if (_outcome == game::PlayOutcome::Running && state.outcome != game::PlayOutcome::Running) {
         _outcome = state.outcome;
         _decidedAt = world.time().unscaledTime;
+        if (_outcome == game::PlayOutcome::Refused)
+            if (const game::AdvancedMusicManager* clock = game::AdvancedMusicManager::Existing())
+                _refusedReason = clock->refusedReason;
     }
 }
 

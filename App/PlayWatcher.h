@@ -3,6 +3,7 @@
 // misses, outcome) as it stood at the end of each frame, and when the outcome was decided.
 // What it last saw stays once the game scene is gone.
 #include <optional>
+#include <string>
 
 #include "Engine/core/Handle.h"
 #include "Engine/core/Service.h"
@@ -24,6 +25,8 @@ public:
     std::optional<double> decidedAt() const { return _decidedAt; }
     int score() const { return _score; }
     int misses() const { return _misses; }
+    // Why the song's analysis was refused, once the outcome is Refused.
+    const std::string& refusedReason() const { return _refusedReason; }
 
     void OnEndFrame(engine::World& world) override;
 
@@ -32,6 +35,7 @@ private:
     std::optional<double> _decidedAt;
     int _score = 0;
     int _misses = 0;
+    std::string _refusedReason;
     engine::Handle<game::LineGenerator> _line;
     int64_t _nextSearchFrame = 0;
 };

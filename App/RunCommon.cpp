@@ -1,11 +1,18 @@
 #include "App/RunCommon.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "App/PlayWatcher.h"
 #include "Engine/input/Input.h"
 #include "Engine/persist/Application.h"
+#include "Engine/persist/AtomicWrite.h"
 #include "Engine/ui/Button.h"
 #include "Engine/ui/UIService.h"
 #include "Timing/TimingSession.h"
@@ -27,14 +34,57 @@ bool ClickButtonByName(engine::World& world, const std::string& name, double tim
     return false;
 }
 
-LogFile::LogFile(engine::World& world, const std::string& path) : _world(world), _out(path, std::ios::trunc) {
-    _ok = static_cast<bool>(_out);
-    if (!_ok) return;
-    _sink = world.log().AddSink([this](const engine::LogRecord& r) { _out << r.message << '\n'; });
+LogFile::LogFile(engine::World& world, const std::string& path) : _world(world), _path(path) {
+    namespace aw = engine::atomic_write;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        _fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    } else {
+        std::string error;
+        _fd = aw::CreateUniqueTemp(_path, aw::kShared, _temp, error);
+    }
+    if (_fd < 0) return;
+    _sink = world.log().AddSink([this](const engine::LogRecord& r) {
+        if (_errno) return;  // the log is already lost; Finish says so
+        _pending += r.message;
+        _pending += '\n';
+        if (_pending.size() >= 64 * 1024) Flush();
+    });
+}
+
+void LogFile::Flush() {
+    if (_errno == 0 && !engine::atomic_write::WriteAll(_fd, _pending)) _errno = errno ? errno : EIO;
+    _pending.clear();
+}
+
+bool LogFile::Finish(std::string& error) {
+    if (_fd < 0) return true;
+    if (_sink) _world.log().RemoveSink(_sink);
+    _sink = 0;
+    Flush();
+    if (_errno == 0 && !_temp.empty() && ::fsync(_fd) != 0) _errno = errno;
+    if (::close(_fd) != 0 && _errno == 0) _errno = errno;
+    _fd = -1;
+    if (_errno != 0) {
+        error = "the log file '" + _path.string() + "' could not be written whole (" + std::strerror(_errno) +
+                ")";
+        if (!_temp.empty()) {
+            ::unlink(_temp.c_str());
+            error += "; none was left";
+        }
+        return false;
+    }
+    if (_temp.empty()) return true;
+    if (!engine::atomic_write::PlainRename(_temp, _path, error)) {
+        ::unlink(_temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 LogFile::~LogFile() {
-    if (_sink) _world.log().RemoveSink(_sink);
+    std::string ignored;
+    Finish(ignored);
 }
 
 bool RouteLog(engine::World& world, const Options& options, std::unique_ptr<LogFile>& file) {

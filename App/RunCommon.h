@@ -2,7 +2,7 @@
 // What the headless runner and the window share: clicking a button by name, the log file,
 // and the summary line.
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,18 +21,32 @@ class PlayWatcher;
 bool ClickButtonByName(engine::World& world, const std::string& name,
                        double time = engine::InputState::kNoTime);
 
-// Writes every log message, one per line, as logged.
+// Writes every log message, one per line, as logged, into a temporary file beside the named
+// one, which becomes the log only when it is complete: a log that could not be written whole (a
+// full disk) is reported by Finish and leaves no cut file behind. A device or pipe (/dev/null,
+// /dev/stderr) is written into directly.
 class LogFile {
 public:
     LogFile(engine::World& world, const std::string& path);
-    ~LogFile();
-    bool ok() const { return _ok; }
+    ~LogFile();  // finishes quietly if Finish was not called
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    bool ok() const { return _fd >= 0; }
+
+    // Puts the whole log in place; false, with the reason, when any of it could not be written.
+    bool Finish(std::string& error);
 
 private:
+    void Flush();
+
     engine::World& _world;
-    std::ofstream _out;
+    std::filesystem::path _path;
+    std::filesystem::path _temp;  // empty when writing into the file itself
+    int _fd = -1;
     int _sink = 0;
-    bool _ok = false;
+    int _errno = 0;  // the first write error
+    std::string _pending;
+    std::string _openError;
 };
 
 // Sends the log where the options say: into the file of --log (held by `file`); a window run

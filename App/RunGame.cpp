@@ -9,6 +9,7 @@
 #include "App/SongOverride.h"
 #include "Engine/input/Input.h"
 #include "Engine/persist/Application.h"
+#include "Engine/persist/PersistentFiles.h"
 #include "Engine/render/RenderService.h"
 
 namespace app {
@@ -50,13 +51,19 @@ bool GameRun::Boot() {
     namespace fs = std::filesystem;
     const fs::path data = _options.dataPath ? fs::path(*_options.dataPath) : _host.DefaultDataFolder();
     if (!data.empty()) {
-        std::error_code ec;
-        fs::create_directories(data, ec);
-        if (ec || !fs::is_directory(data, ec)) {
-            Fail(2, "cannot use the data folder '" + data.string() + "'");
+        std::string why;
+        if (!engine::MakePrivateFolders(data, why)) {
+            Fail(2, "cannot use the data folder '" + data.string() + "': " + why);
             return false;
         }
         engine::Application::SetPersistentDataPath(data);
+    } else {
+        // No per-user folder (HOME unset or not writable): said once, and nothing is saved,
+        // rather than keeping the player's data in a folder that others can write.
+        std::string why;
+        const fs::path folder = engine::Application::UserDataFolder(why);
+        if (folder.empty()) std::cerr << "tamsine: " << why << "; nothing will be saved\n";
+        engine::Application::SetPersistentDataPath(folder);
     }
     if (!RouteLog(_world, _options, _logFile)) {
         _exitCode = 2;
@@ -112,8 +119,10 @@ void GameRun::DeliverScripted(double now) {
 void GameRun::TakeScreenshots() {
     const auto& shots = _options.screenshots;
     while (_nextShot < shots.size() && _host.Now() + kSlack >= shots[_nextShot].at) {
-        if (!_host.SaveScreenshot(_world, shots[_nextShot].path))
+        if (!_host.SaveScreenshot(_world, shots[_nextShot].path)) {
             std::cerr << "tamsine: cannot write the screenshot '" << shots[_nextShot].path << "'\n";
+            _outputLost = true;
+        }
         ++_nextShot;
     }
 }
@@ -152,10 +161,18 @@ bool GameRun::Frame() {
 
 int GameRun::Finish() {
     if (!_watcher) return _exitCode;  // never booted: nothing to sum up
+    if (_watcher->outcome() == game::PlayOutcome::Refused)
+        Fail(2, "the song's analysis is refused: " + _watcher->refusedReason());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _bootStart).count();
     std::cout << SummaryLine(*_watcher, _frames, _world.time().unscaledTime, wall) << " "
               << TimingSummary(_world) << std::endl;
     if (std::string offset = SuggestedOffsetLine(_world); !offset.empty()) std::cout << offset << std::endl;
+    if (std::string error; _logFile && !_logFile->Finish(error)) {
+        std::cerr << "tamsine: " << error << "\n";
+        _outputLost = true;
+    }
+    // A screenshot or log asked for and not written is a failed run, if nothing worse happened.
+    if (_outputLost && _exitCode == 0) _exitCode = 1;
     return _exitCode;
 }
 

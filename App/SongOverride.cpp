@@ -55,7 +55,8 @@ bool SongOverride::Prepare(const Options& options, const fs::path& assetsFolder,
         }
         auto clip = engine::LoadAudioClip(std::move(stream), fs::path(*options.songPath).stem().string());
         if (!clip || clip->length() <= 0) {
-            error = "cannot decode the song file '" + *options.songPath + "'";
+            error = "cannot decode the song file '" + *options.songPath + "'" +
+                    (clip && !clip->loadError.empty() ? ": " + clip->loadError : std::string());
             return false;
         }
     }

@@ -27,7 +27,8 @@ bool WindowHost::Open(engine::World& world, std::string& error) {
     const bool softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
     _sdl = std::make_unique<engine::SdlHost>(kOrg, kApp);
     if (!_sdl->Open("Tamsine")) {
-        error = "cannot open a window (try --headless)";
+        error = _sdl->openError().empty() ? "cannot open a window (try --headless)"
+                                          : "cannot open a window: " + _sdl->openError();
         return false;
     }
     if (softwareRenderer)

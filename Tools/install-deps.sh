@@ -13,6 +13,7 @@ build_pkgs=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsndfile1-dev libsoxr-dev libkissfft-dev nlohmann-json3-dev
   xvfb xauth python3
+  clang libclang-rt-14-dev
 )
 asset_pkgs=(
   fluidsynth fluid-soundfont-gm vorbis-tools sox

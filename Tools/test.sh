@@ -26,3 +26,8 @@ if [ $# -eq 0 ]; then
   echo "== browser build and page test"
   Tools/web.sh test
 fi
+# The fuzz harnesses, 20 s each, with the full run (skipped when clang is not installed).
+if [ $# -eq 0 ]; then
+  echo "== fuzz harnesses"
+  Tools/fuzz.sh all 20
+fi

@@ -5,7 +5,8 @@
 
 namespace engine::analysis {
 
-// Writes text to a temporary name in the target's folder and renames it over the target.
+// Writes text to a unique temporary file in the target's folder, syncs it, renames it over the
+// target and syncs the folder.
 // Returns false and sets error (and leaves no temporary behind) on failure.
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& text, std::string& error);
 

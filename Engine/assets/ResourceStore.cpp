@@ -205,6 +205,24 @@ bool ResourceStore::ReadText(const std::string& file, std::string& text, std::st
 
 // ---------------------------------------------------------------- scenes
 
+namespace {
+
+// A scene name names a file under Scenes/ and nothing outside it: no "..", no root, no backslash.
+bool StaysInScenes(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string_view part(name.data() + start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ResourceStore::ReadBuildList(std::vector<std::string>& scenes, std::string& error) const {
     const std::string file = "Scenes/BuildList.json";
     const std::string label = "Build list (" + _files->Describe(file) + "): ";
@@ -229,6 +247,10 @@ bool ResourceStore::ReadBuildList(std::vector<std::string>& scenes, std::string&
             error = label + "scene names must be non-empty strings";
             return false;
         }
+        if (!StaysInScenes(s.get_ref<const std::string&>())) {
+            error = label + "the scene name '" + s.get<std::string>() + "' leads out of the Scenes folder";
+            return false;
+        }
         scenes.push_back(s.get<std::string>());
     }
     return true;
@@ -241,6 +263,7 @@ bool ResourceStore::LoadSceneObjects(const std::string& name) {
         _world.log().Write(LogLevel::Error, label + problem);
         return false;
     };
+    if (!StaysInScenes(name)) return fail("the name leads out of the Scenes folder");
     if (!_files->Exists(file)) return fail("the file is missing");
     std::string text, error;
     if (!ReadText(file, text, error)) return fail(error);

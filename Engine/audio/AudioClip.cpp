@@ -26,6 +26,10 @@ int CurrentOutputRate() {
 void LogLoadError(const std::string& name, const std::string& why) {
     Debug::LogError("Audio clip '" + name + "' could not be loaded: " + why);
 }
+void LogLoadError(AudioClip& clip, const std::string& why) {
+    clip.loadError = why;
+    LogLoadError(clip.name, why);
+}
 }  // namespace
 
 AudioClip::AudioClip() = default;
@@ -83,7 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     if (channels < 1 || frequency < 1) {
-        LogLoadError(clip->name, "it needs at least one channel and a positive rate");
+        LogLoadError(*clip, "it needs at least one channel and a positive rate");
         return clip;
     }
     const auto ch = static_cast<size_t>(channels);
@@ -121,7 +125,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     std::string error;
     std::unique_ptr<ClipDecoder> decoder = ClipDecoder::Open(std::move(stream), error);
     if (!decoder) {
-        LogLoadError(clip->name, error);
+        LogLoadError(*clip, error);
         return clip;
     }
     const int rate = options.outputRate > 0 ? options.outputRate : CurrentOutputRate();
@@ -132,7 +136,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     if (announced > 0 && static_cast<double>(announced) / fileRate > options.streamLongerThan) {
         auto streamed = ClipStream::Create(std::move(decoder), rate, error);
         if (!streamed) {
-            LogLoadError(clip->name, error);
+            LogLoadError(*clip, error);
             return clip;
         }
         streamed->name = clip->name;
@@ -144,7 +148,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     }
 
     if (!decoder->SetOutputRate(rate, error)) {
-        LogLoadError(clip->name, error);
+        LogLoadError(*clip, error);
         return clip;
     }
     clip->_samples = announced;
@@ -165,8 +169,10 @@ void AudioClip::DecodeAll(ClipDecoder& decoder) {
     pcm->channels = decoder.channels();
     pcm->sampleRate = rate;
     const auto ch = static_cast<size_t>(pcm->channels);
+    // The header's length is a claim: room is made for at most a minute of it up front, and a
+    // longer clip grows as it really decodes.
     if (int64_t expected = decoder.announcedOutputFrames(); expected > 0)
-        pcm->samples.reserve(static_cast<size_t>(expected + 64) * ch);
+        pcm->samples.reserve(static_cast<size_t>(std::min<int64_t>(expected, int64_t{60} * rate) + 64) * ch);
     size_t frames = 0;
     for (;;) {
         pcm->samples.resize((frames + static_cast<size_t>(kReadChunk)) * ch);
@@ -178,7 +184,7 @@ void AudioClip::DecodeAll(ClipDecoder& decoder) {
     if (decoded == 0) {
         _samples = 0;
         _pcm.reset();
-        LogLoadError(name, decoder.failed() ? decoder.lastError() : "the file holds no audio");
+        LogLoadError(*this, decoder.failed() ? decoder.lastError() : "the file holds no audio");
         return;
     }
     if (announced > 0 && decoded < announced) {

@@ -33,6 +33,8 @@ public:
     ~AudioClip();
 
     std::string name;
+    // Why the file could not be loaded, when it could not (the error line says the same).
+    std::string loadError;
 
     // Seconds; 0 for a clip that failed to load.
     float length() const;

@@ -5,55 +5,38 @@
 #include <cstring>
 #include <system_error>
 
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define TAMSINE_HAS_FSYNC 1
-#endif
+#include <sys/stat.h>
+
+#include "Engine/persist/AtomicWrite.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 bool RenameFile(const fs::path& from, const fs::path& to, std::string& error) {
+    return atomic_write::PlainRename(from, to, error);
+}
+
+bool MakePrivateFolders(const fs::path& folder, std::string& error) {
+    if (folder.empty()) return true;
     std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) error = "cannot rename '" + from.string() + "' to '" + to.string() + "': " + ec.message();
-    return !ec;
+    if (fs::is_directory(folder, ec)) return true;
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !MakePrivateFolders(folder.parent_path(), error))
+        return false;
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (fs::is_directory(folder, ec)) return true;
+        error = "cannot make folder '" + folder.string() + "': a file of that name is in the way";
+        return false;
+    }
+    error = "cannot make folder '" + folder.string() + "': " + std::strerror(errno);
+    return false;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes, const RenameFunction& rename,
                      std::string& error) {
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), ec);
-        if (ec) {
-            error = "cannot make folder '" + path.parent_path().string() + "': " + ec.message();
-            return false;
-        }
-    }
-    fs::path temp = path;
-    temp += ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = "cannot write '" + temp.string() + "': " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-#ifdef TAMSINE_HAS_FSYNC
-    // The data must be on disk before the rename makes it the file.
-    ok = ok && ::fsync(::fileno(f)) == 0;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        error = "cannot write '" + temp.string() + "': " + std::strerror(errno);
-        fs::remove(temp, ec);
-        return false;
-    }
-    if (!rename(temp, path, error)) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    if (path.has_parent_path() && !MakePrivateFolders(path.parent_path(), error)) return false;
+    return atomic_write::Replace(path, bytes, atomic_write::kPrivate, rename, error);
 }
 
 namespace PersistentFiles {

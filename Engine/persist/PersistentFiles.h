@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file read, atomic write, existence test and delete, for files in the persistent data
-// folder. A write goes to a temporary file beside the target and is then renamed over it, so a
-// crash during a write leaves the old file or the new one, never half of one.
+// folder. A write goes to a unique temporary file beside the target and is then renamed over it,
+// so a crash or a second writer leaves the old file or a new one, never half of one.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,7 +15,11 @@ using RenameFunction = std::function<bool(const std::filesystem::path& from, con
                                           std::string& error)>;
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
 
-// Writes `bytes` to `path` through a temporary file and `rename`; makes missing folders.
+// Makes `folder` and any missing folder above it, each readable by its owner alone.
+bool MakePrivateFolders(const std::filesystem::path& folder, std::string& error);
+
+// Writes `bytes` to `path` through a unique temporary file and `rename` (see AtomicWrite.h); the
+// file is its owner's alone (0600); makes missing folders (0700).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, const RenameFunction& rename,
                      std::string& error);
 

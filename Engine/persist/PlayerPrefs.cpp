@@ -8,8 +8,10 @@ namespace engine::PlayerPrefs {
 
 PreferenceStore& Store() {
     static std::unique_ptr<PreferenceStore> store;  // the platform's store is process-wide
+    const std::string folder = Application::persistentDataPath();
+    // Without a data folder the store lives in memory only; its Save says so.
     std::filesystem::path file =
-        std::filesystem::path(Application::persistentDataPath()) / "PlayerPrefs.json";
+        folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / "PlayerPrefs.json";
     if (!store || store->file() != file) store = std::make_unique<PreferenceStore>(file);
     return *store;
 }

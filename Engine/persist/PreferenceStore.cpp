@@ -98,6 +98,10 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    if (_file.empty()) {
+        Debug::LogError("Preference store was not saved: there is no folder for saved data");
+        return false;
+    }
     if (!_dirty && PersistentFiles::Exists(_file)) return true;
     Json doc = {{"ints", Json::object()}, {"floats", Json::object()}, {"strings", Json::object()}};
     for (auto& [key, value] : _values) {

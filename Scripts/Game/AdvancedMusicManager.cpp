@@ -5,6 +5,8 @@
 #include "Path/LineGenerator.h"
 #include "ProjectBase/Constants/Constants.h"
 #include "ProjectBase/Events/EventsManager.h"
+#include "ProjectBase/UI/UIManager.h"
+#include "UI/RefusedPanel.h"
 
 namespace game {
 
@@ -18,7 +20,11 @@ double AdvancedMusicManager::AudioClockNow() {
 void AdvancedMusicManager::Init() {
     LoadAnalysisData();
     if (!audioSource) audioSource = Handle<AudioSource>(GetComponent<AudioSource>());
-    if (!analysisResult) return;
+    if (analysisResult) DropLateBeats();
+    if (!analysisResult) {
+        if (!refusedReason.empty()) ShowRefusal();
+        return;
+    }
     Debug::Log("LineGenerator.Instance.InitLine();开始生成路径...");
     if (LineGenerator* generator = LineGenerator::Instance()) generator->InitLine();
 }
@@ -28,14 +34,40 @@ void AdvancedMusicManager::LoadAnalysisData() {
         Debug::LogError("未分配分析数据JSON文件!");
         return;
     }
-    AnalysisParse parsed = ParseMusicAnalysis(analysisJsonFile->text);
+    AnalysisParse parsed = ParsePlayableAnalysis(analysisJsonFile->text);
     analysisResult = std::move(parsed.result);
+    refusedReason.clear();
     if (!analysisResult) {
+        refusedReason = parsed.error;
         Debug::LogError("分析数据无效: " + parsed.error);
         return;
     }
     Debug::Log("音乐分析数据加载成功!");
     Debug::Log("节奏: " + FormatFloat(analysisResult->tempo) + " BPM");
+}
+
+void AdvancedMusicManager::DropLateBeats() {
+    const AudioClip* clip = audioSource ? audioSource->clip.get() : nullptr;
+    const double songSeconds = clip ? clip->length() : 0.0;
+    if (songSeconds <= 0) return;  // no song to measure against: nothing is known to be late
+    const size_t dropped = DropBeatsAfterSongEnd(*analysisResult, songSeconds);
+    if (dropped == 0) return;
+    if (analysisResult->beats.empty()) {
+        analysisResult.reset();
+        refusedReason = "every beat lies after the song's end at " + FormatFixed(songSeconds, 2) + " s";
+        Debug::LogError("分析数据无效: " + refusedReason);
+        return;
+    }
+    Debug::LogWarning("Analysis: " + std::to_string(dropped) + " beats after the song's end at " +
+                      FormatFixed(songSeconds, 2) + " s are dropped");
+}
+
+void AdvancedMusicManager::ShowRefusal() {
+    const std::string reason = refusedReason;
+    UIManager::Instance().ShowPanel<RefusedPanel>("RefusedPanel", UIManager::UIM_layer::Top,
+                                                  [reason](RefusedPanel* panel) {
+                                                      if (panel) panel->SetReason(reason);
+                                                  });
 }
 
 void AdvancedMusicManager::StartMusic() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Engine/assets/TextAsset.h"
@@ -22,6 +23,9 @@ public:
     Handle<AudioSource> audioSource;              // plays the song; Init takes this object's own when unset
     std::shared_ptr<TextAsset> analysisJsonFile;  // the beat-analysis JSON
     std::optional<MusicAnalysisResult> analysisResult;
+    // Why an analysis that was given is refused (malformed, beats out of order, a tempo out of
+    // range, no beat before the song's end); empty otherwise. The refused panel shows it.
+    std::string refusedReason;
     int32_t currentBeatIndex = 0;
     bool isPlaying = false;
     double currentMusicTime = 0;
@@ -47,6 +51,8 @@ public:
 
 private:
     void LoadAnalysisData();
+    void DropLateBeats();  // beats after the song's end plus a second
+    void ShowRefusal();    // the refused panel, with refusedReason
     void TriggerBeat(const BeatData& beat);
     // The audio clock without the time spent in the global audio pause.
     static double AudioClockNow();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "Engine/core/Format.h"
+
 #include "Engine/persist/JsonValue.h"
 
 namespace game {
@@ -90,6 +92,30 @@ AnalysisParse ParseMusicAnalysis(std::string_view text) {
             return Fail("beats[" + std::to_string(i) + "] has a \"time\" that is not a finite number");
     if (!std::isfinite(result.tempo)) return Fail("\"tempo\" is not a finite number");
     return {std::move(result), {}};
+}
+
+std::string CheckAnalysisSanity(const MusicAnalysisResult& result) {
+    for (std::size_t i = 1; i < result.beats.size(); ++i)
+        if (!(result.beats[i].time > result.beats[i - 1].time))
+            return "beats out of order at index " + std::to_string(i);
+    constexpr float kSlowest = 20, kFastest = 400;
+    if (!(result.tempo >= kSlowest && result.tempo <= kFastest))
+        return "a tempo of " + engine::FormatFloat(result.tempo) + " bpm is outside 20-400 bpm";
+    return {};
+}
+
+size_t DropBeatsAfterSongEnd(MusicAnalysisResult& result, double songSeconds) {
+    const double last = songSeconds + 1.0;
+    const size_t before = result.beats.size();
+    std::erase_if(result.beats, [last](const BeatData& b) { return static_cast<double>(b.time) > last; });
+    return before - result.beats.size();
+}
+
+AnalysisParse ParsePlayableAnalysis(std::string_view text) {
+    AnalysisParse parse = ParseMusicAnalysis(text);
+    if (!parse.result) return parse;
+    if (std::string why = CheckAnalysisSanity(*parse.result); !why.empty()) return Fail(std::move(why));
+    return parse;
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "UI/LoadingPanel.h"
 #include "UI/LocalizedText.h"
 #include "UI/PanelAction.h"
+#include "UI/RefusedPanel.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<PanelAction>(PanelAction::kTypeName);
     registry.Register<LoadingPanel>(LoadingPanel::kTypeName);
     registry.Register<LocalizedText>(LocalizedText::kTypeName);
+    registry.Register<RefusedPanel>(RefusedPanel::kTypeName);
 }
 
 void RegisterGameAnimationEvents(AnimationEventRegistry& events) {

@@ -12,6 +12,8 @@ const char* PlayOutcomeName(PlayOutcome outcome) {
             return "won";
         case PlayOutcome::Failed:
             return "failed";
+        case PlayOutcome::Refused:
+            return "refused";
         case PlayOutcome::Running:
             break;
     }
@@ -33,6 +35,7 @@ PlayState LineGenerator::playState() const {
     // A view must not make a music clock where there is none, as Instance() would.
     const AdvancedMusicManager* clock = AdvancedMusicManager::Existing();
     if (engine::IsAlive(clock)) s.musicTime = clock->currentMusicTime;
+    if (engine::IsAlive(clock) && !clock->refusedReason.empty()) s.outcome = PlayOutcome::Refused;
     s.frameClock = Time::time();
 
     auto beatTime = [&](int32_t point) -> float {

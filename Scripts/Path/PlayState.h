@@ -12,11 +12,12 @@ namespace game {
 
 enum class PlayOutcome : uint8_t {
     Running,
-    Won,     // the song is over with every beat passed
-    Failed,  // the fail limit was reached
+    Won,      // the song is over with every beat passed
+    Failed,   // the fail limit was reached
+    Refused,  // the song's analysis cannot make a level (the music clock says why)
 };
 
-// "running", "won", "failed": the words of the runner's summary line.
+// "running", "won", "failed", "refused": the words of the runner's summary line.
 const char* PlayOutcomeName(PlayOutcome outcome);
 
 // What a hit press now would be judged against.

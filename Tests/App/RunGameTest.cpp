@@ -118,7 +118,8 @@ TEST_F(RunGameTest, AScreenshotIsWrittenAndOneThatCannotBeIsReported) {
     const int code = RunGame(host, o, kAssets);
     ::testing::internal::GetCapturedStdout();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 0);  // a screenshot that cannot be written is reported, the run goes on
+    // A screenshot that cannot be written is reported, the run goes on, and ends with code 1.
+    EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("cannot write the screenshot"), std::string::npos) << err;
     auto tex = engine::LoadTextureFromFile(dir / "shot.png");
     ASSERT_TRUE(tex);

@@ -65,7 +65,8 @@ TEST(MusicClock, WinIsRaisedEveryFrameOnceTheSongEndedWithEveryBeatPassed) {
 
 TEST(MusicClock, AClipEndingBeforeTheLastBeatWinsOnlyOnceThatBeatIsReached) {
     PlayField f;
-    f.Begin({0.5f, 1.0f, 3.0f}, 1.0f);
+    // Within a second of the clip's end, so the last beat is kept (later ones would be dropped).
+    f.Begin({0.5f, 1.0f, 3.0f}, 2.25f);
     ASSERT_TRUE(f.StepUntil([&] { return !f.source->isPlaying(); }));
     ASSERT_TRUE(f.StepToMusic(2.9));
     EXPECT_TRUE(f.wins.empty());

@@ -59,11 +59,12 @@ TEST(PathBuild, FollowsTheGeneratorsPositionAndTuning) {
 }
 
 TEST(PathBuild, TempoGivesTheNominalBeatOfTheFallback) {
-    // The fallback mode paces a segment by 60 / max(tempo, 1): 0.5 s at 120, 60 s at 0.
+    // The fallback mode paces a segment by 60 / tempo: 0.5 s at 120, 3 s at 20, the slowest
+    // tempo an analysis may have.
     struct Case {
         float tempo;
         int framesForOneSegment;
-    } cases[] = {{120, 32}, {0, 64 * 60}};
+    } cases[] = {{120, 32}, {20, 64 * 3}};
     for (const Case& c : cases) {
         PlayField f;
         f.Begin({1.0f, 1.5f, 2.0f}, 200, c.tempo);

@@ -213,13 +213,14 @@ TEST(Traversal, MusicClockDestroyedDuringAGapPauseStillEnds) {
     EXPECT_EQ(f.w.CountLog("624"), 2);  // segments 3 and 4 in the fallback mode
 }
 
-TEST(Traversal, BeatsOutOfOrderAreTakenAsTheyStand) {
+TEST(Traversal, BeatsOutOfOrderAreRefusedInsteadOfPassedAtOnce) {
     PlayField f;
     f.Begin({1.0f, 3.0f, 2.0f, 2.5f, 0.5f, 4.0f}, 6.0f);
-    ASSERT_EQ(f.gen->pathPoints.size(), 6u);
-    ASSERT_TRUE(f.StepUntil([&] { return f.w->routines().Count() == 0; }, 64 * 8));
-    EXPECT_TRUE(f.AtPoint(5));
-    EXPECT_GT(f.w.CountLog("328"), 0);  // segments whose end lies before their start are late
+    EXPECT_TRUE(f.gen->pathPoints.empty());
+    EXPECT_EQ(f.amm->refusedReason, "beats out of order at index 2");
+    EXPECT_EQ(f.w->routines().Count(), 0u);
+    f.w.Step(64 * 8);
+    EXPECT_TRUE(f.wins.empty());
 }
 
 }  // namespace

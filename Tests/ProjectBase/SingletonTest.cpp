@@ -68,6 +68,27 @@ TEST(SingletonMono, InstanceMakesANamedRootObjectThatSurvivesSceneLoads) {
     EXPECT_EQ(Clock::Instance(), c);
 }
 
+TEST(SingletonMono, OnAChildObjectOnlyItsOwnObjectSurvivesASceneLoad) {
+    TestWorld w;
+    w->SetBuildList({"A", "B"});
+    w->SetSceneLoader([](World&, const std::string&) { return true; });
+    GameObject* level = w->CreateGameObject("Level");
+    level->transform()->SetPosition({3, 4, 0});
+    GameObject* holder = w->CreateGameObject("Holder", level->transform());
+    GameObject* sibling = w->CreateGameObject("Sibling", level->transform());
+    holder->transform()->SetLocalPosition({1, 0, 0});
+    Clock* c = holder->AddComponent<Clock>();
+    EXPECT_EQ(holder->transform()->parent(), nullptr);
+    EXPECT_EQ(holder->transform()->position(), (Vector3{4, 4, 0}));  // where it stood
+    Handle<GameObject> hl(level), hs(sibling);
+    Handle<Clock> hc(c);
+    SceneManager::LoadScene("B");
+    w.Step();
+    EXPECT_TRUE(hc);
+    EXPECT_FALSE(hl);
+    EXPECT_FALSE(hs);
+}
+
 TEST(SingletonMono, SecondInSceneLosesItsWholeObjectAtOnce) {
     TestWorld w;
     GameObject* first = w->CreateGameObject("First");

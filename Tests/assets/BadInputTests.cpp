@@ -171,5 +171,28 @@ TEST_F(BadInput, AMissingOrBrokenBuildListIsOneErrorLine) {
     EXPECT_NE(_w.Errors()[0].find("non-empty strings"), std::string::npos);
 }
 
+TEST_F(BadInput, SceneNamesThatLeadOutOfTheScenesFolderAreRefused) {
+    // A scene file beside the Scenes folder that a climbing name would reach.
+    Write("Outside.scene.json", R"({"objects": [{"name": "Intruder"}]})");
+    for (const char* name : {"../Outside", "Levels/../../Outside", "/etc/passwd", "..\\\\Outside", "./A"}) {
+        _w.ClearLogs();
+        Write("Scenes/BuildList.json", std::string(R"({"scenes": ["A", ")") + name + R"("]})");
+        EXPECT_FALSE(InstallSceneLoader(world())) << name;
+        ASSERT_EQ(_w.Errors().size(), 1u) << name;
+        EXPECT_NE(_w.Errors()[0].find("leads out of the Scenes folder"), std::string::npos) << _w.Errors()[0];
+        // Asked for by name, it is refused too, and nothing of it is built.
+        _w.ClearLogs();
+        world().LoadSceneNow(name);
+        EXPECT_EQ(GameObject::Find("Intruder"), nullptr) << name;
+        ASSERT_FALSE(_w.Errors().empty()) << name;
+        EXPECT_NE(_w.Errors()[0].find("leads out of the Scenes folder"), std::string::npos) << _w.Errors()[0];
+    }
+    Write("Scenes/Levels/One.scene.json", R"({"objects": [{"name": "Inside"}]})");
+    Write("Scenes/BuildList.json", R"({"scenes": ["Levels/One"]})");
+    EXPECT_TRUE(InstallSceneLoader(world()));
+    EXPECT_TRUE(world().LoadSceneNow("Levels/One"));
+    EXPECT_NE(GameObject::Find("Inside"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -26,6 +26,8 @@ public:
     // Opens a resizable window of width × height points; by default portrait 9:16 within 90 % of
     // the display's usable height, centred.
     bool Open(const std::string& title, int width = 0, int height = 0);
+    // Why the last Open failed, when the window knows; else empty.
+    const std::string& openError() const { return _window.openError(); }
     void Close();
     void SetFullScreen(bool on) { _window.SetFullScreen(on); }
     bool isOpen() const { return _window.isOpen() && _renderer.isCreated(); }

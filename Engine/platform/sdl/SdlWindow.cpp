@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "Engine/core/Log.h"
 #include "Engine/platform/sdl/WindowFit.h"
 
@@ -16,11 +18,23 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     // Touches are read as touches; SDL must not also report them as mouse clicks.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    _openError.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        _openError = std::string("cannot start SDL video: ") + SDL_GetError();
         Debug::LogWarning(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
     _videoStarted = true;
+    // Without a display SDL falls back to drawing into memory: a window nobody can see, which is
+    // a failure to report, unless that driver was asked for by name.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        _openError = "no display to show a window on (set DISPLAY or WAYLAND_DISPLAY, or use --headless)";
+        Debug::LogWarning("Cannot open the window: " + _openError);
+        Close();
+        return false;
+    }
     // Game controllers are optional: without the subsystem the game plays on keys and pointer.
     _padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;

@@ -22,6 +22,8 @@ public:
     bool isOpen() const { return _window != nullptr; }
     // Full screen on the window's display at the desktop's resolution, or back to the window.
     void SetFullScreen(bool on);
+    // Why the last Open failed, when it knows more than that it failed; else empty.
+    const std::string& openError() const { return _openError; }
     SDL_Window* handle() const { return _window; }
     // Size in window points (pixels are more on high-DPI screens).
     void SizeInPoints(int& width, int& height) const;
@@ -32,6 +34,7 @@ public:
 
 private:
     SDL_Window* _window = nullptr;
+    std::string _openError;
     bool _videoStarted = false;
     bool _padsStarted = false;
 };

@@ -28,7 +28,9 @@ std::optional<std::filesystem::path> JsonManager::PathFor(const std::string& fil
                         "' leads out of the persistent data folder; refused");
         return std::nullopt;
     }
-    return std::filesystem::path(Application::persistentDataPath() + "/" + fileName + ".json");
+    const std::string folder = Application::persistentDataPath();
+    if (folder.empty()) return std::nullopt;  // no folder for saved data (said once, at boot)
+    return std::filesystem::path(folder + "/" + fileName + ".json");
 }
 
 void JsonManager::WriteText(const std::filesystem::path& path, std::string_view text) {

@@ -45,6 +45,9 @@ protected:
             return;
         }
         instance = Handle<T>(static_cast<T*>(this));
+        // Only the singleton's own object survives: on a child it leaves its parent (keeping its
+        // place in the world) rather than keeping the parent's whole tree alive across loads.
+        if (transform()->parent()) transform()->SetParent(nullptr, true);
         DontDestroyOnLoad(gameObject());
     }
 

@@ -1,0 +1,193 @@
+#pragma once
+// The kill-during-save harness, shared by its test (a few dozen kills) and its benchmark (a
+// thousand): a child process saves one of the stores over and over, each save writing version
+// i throughout, and is killed with SIGKILL at a random moment. What the store then reads back
+// must be one whole version: the old one or the new one, never a mix, a part or nothing at all
+// once a save has finished.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Engine/persist/Json.h"
+#include "Engine/persist/PersistentFiles.h"
+#include "Engine/persist/PreferenceStore.h"
+#include "Game/AnalysisParser.h"
+#include "Library/BestScores.h"
+#include "ProjectBase/DataManager/JsonManager.h"
+#include "ProjectBase/DataManager/Serialization.h"
+
+namespace game::killed_saves {
+
+namespace fs = std::filesystem;
+
+// What a store held after a kill.
+struct Reading {
+    bool present = false;  // a file is there (none before the first save finished)
+    bool whole = false;    // it holds one complete version
+    std::string why;       // what was wrong, when not whole
+};
+
+struct Store {
+    std::string name;
+    std::function<void(int)> save;  // writes version i
+    std::function<Reading()> read;
+};
+
+inline Reading Damaged(std::string why) {
+    return {true, false, std::move(why)};
+}
+
+// The four kinds of saved file: the preference store, a JSON file of the persistence service,
+// the best scores, and a cached analysis. `folder` is the persistent data folder in force.
+inline std::vector<Store> Stores(const fs::path& folder) {
+    std::vector<Store> stores;
+    const fs::path prefs = folder / "KilledPrefs.json";
+    stores.push_back({"preferences",
+                      [prefs](int i) {
+                          engine::PreferenceStore store(prefs);
+                          for (int k = 0; k < 200; ++k)
+                              store.SetInt("v" + std::to_string(k), i);
+                          store.SetString("tail", std::to_string(i));
+                          store.Save();
+                      },
+                      [prefs]() -> Reading {
+                          if (!engine::PersistentFiles::Exists(prefs)) return {};
+                          engine::PreferenceStore store(prefs);
+                          if (store.size() != 201)
+                              return Damaged("holds " + std::to_string(store.size()) + " keys");
+                          const int v = store.GetInt("v0", -1);
+                          for (int k = 1; k < 200; ++k)
+                              if (store.GetInt("v" + std::to_string(k), -1) != v)
+                                  return Damaged("mixed versions");
+                          if (store.GetString("tail") != std::to_string(v)) return Damaged("mixed versions");
+                          return {true, true, {}};
+                      }});
+    auto jsonReading = [](const fs::path& path, auto check) -> Reading {
+        if (!engine::PersistentFiles::Exists(path)) return {};
+        std::string error;
+        auto text = engine::PersistentFiles::ReadAllText(path, &error);
+        if (!text) return Damaged(error);
+        return check(*text);
+    };
+    const fs::path list = folder / "killed-list.json";
+    stores.push_back({"JSON file",
+                      [](int i) {
+                          Serialization<int> values(std::vector<int>(500, i));
+                          JsonManager::Instance().SaveJson(values, "killed-list");
+                      },
+                      [=]() {
+                          return jsonReading(list, [](const std::string& text) -> Reading {
+                              std::string error;
+                              auto values = engine::FromJson<Serialization<int>>(text, &error);
+                              if (!values) return Damaged(error);
+                              const auto& v = values->ToList();
+                              if (v.size() != 500) return Damaged(std::to_string(v.size()) + " values");
+                              for (int x : v)
+                                  if (x != v[0]) return Damaged("mixed versions");
+                              return {true, true, {}};
+                          });
+                      }});
+    const fs::path scores = folder / (std::string(BestScores::kFileName) + ".json");
+    stores.push_back({"best scores",
+                      [](int i) {
+                          ScoreBook book;
+                          for (int r = 0; r < 200; ++r) {
+                              ScoreRecord rec;
+                              rec.song = "song" + std::to_string(r);
+                              rec.difficulty = "Normal";
+                              rec.mode = "classic";
+                              rec.score = i;
+                              book.records.push_back(rec);
+                          }
+                          JsonManager::Instance().SaveJson(book, BestScores::kFileName);
+                      },
+                      [=]() {
+                          return jsonReading(scores, [](const std::string& text) -> Reading {
+                              std::string error;
+                              auto book = engine::FromJson<ScoreBook>(text, &error);
+                              if (!book) return Damaged(error);
+                              if (book->records.size() != 200) return Damaged("a cut list of records");
+                              for (const ScoreRecord& r : book->records)
+                                  if (r.score != book->records[0].score) return Damaged("mixed versions");
+                              return {true, true, {}};
+                          });
+                      }});
+    const fs::path cache = folder / "analysis" / "00112233445566778899aabbccddeeff.json";
+    stores.push_back({"cached analysis",
+                      [cache](int i) {
+                          // The tempo is tied to the version in the length, so halves of two
+                          // versions would not agree.
+                          std::string text = "{\"tempo\": " + std::to_string(20 + i % 300) + ", \"beats\": [";
+                          for (int b = 0; b < 300; ++b)
+                              text += (b ? ", " : "") + std::string("{\"time\": ") + std::to_string(b + 1) +
+                                      ", \"is_beat\": true}";
+                          text += "], \"audio_duration\": " + std::to_string(i) + "}";
+                          engine::PersistentFiles::WriteAllText(cache, text);
+                      },
+                      [=]() {
+                          return jsonReading(cache, [](const std::string& text) -> Reading {
+                              const AnalysisParse parse = ParsePlayableAnalysis(text);
+                              if (!parse.result) return Damaged(parse.error);
+                              if (parse.result->beats.size() != 300) return Damaged("a cut beat list");
+                              const int version = static_cast<int>(parse.result->audio_duration);
+                              if (parse.result->tempo != static_cast<float>(20 + version % 300))
+                                  return Damaged("mixed versions");
+                              return {true, true, {}};
+                          });
+                      }});
+    return stores;
+}
+
+// Runs save(0), save(1), ... in a child process and kills it with SIGKILL after a random wait;
+// false when the child ended any other way.
+inline bool KillMidSave(std::mt19937& rng, const std::function<void(int)>& save, int minMicros = 200,
+                        int maxMicros = 8000) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        for (int i = 0;; ++i)
+            save(i);
+    }
+    std::uniform_int_distribution<int> wait(minMicros, maxMicros);
+    std::this_thread::sleep_for(std::chrono::microseconds(wait(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+struct Tally {
+    int kills = 0;
+    int present = 0;  // kills after which a file was there to read
+    int damaged = 0;
+    std::string firstDamage;
+};
+
+// `kills` kills, taking the stores in turn.
+inline Tally Run(const fs::path& folder, int kills, unsigned seed) {
+    std::mt19937 rng(seed);
+    const std::vector<Store> stores = Stores(folder);
+    Tally t;
+    for (int k = 0; k < kills; ++k) {
+        const Store& s = stores[static_cast<size_t>(k) % stores.size()];
+        if (!KillMidSave(rng, s.save)) continue;
+        ++t.kills;
+        const Reading r = s.read();
+        if (!r.present) continue;
+        ++t.present;
+        if (!r.whole) {
+            if (t.damaged++ == 0) t.firstDamage = s.name + " after kill " + std::to_string(k) + ": " + r.why;
+        }
+    }
+    return t;
+}
+
+}  // namespace game::killed_saves
