@@ -369,9 +369,10 @@ struct IsHandle<Handle<X>> : std::true_type {
     using Target = X;
 };
 
+// Keys a dictionary may have: text, whole numbers, floating-point numbers and booleans.
 template <class K>
-constexpr bool kMapKey = std::is_same_v<K, std::string> ||
-                         (std::is_integral_v<K> && !std::is_same_v<K, bool>);
+constexpr bool kMapKey =
+    std::is_same_v<K, std::string> || std::is_integral_v<K> || std::is_floating_point_v<K>;
 
 template <class T>
 constexpr std::string_view IntName() {

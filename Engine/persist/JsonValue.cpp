@@ -25,6 +25,27 @@ struct TempValue {
     TempValue& operator=(const TempValue&) = delete;
 };
 
+// A dictionary key as the text of its JSON member name: floating-point keys in their shortest
+// text that reads back to the same value, booleans as true or false.
+std::string KeyText(const TypeInfo& k, const void* key) {
+    switch (k.kind) {
+        case TypeKind::String:
+            return *static_cast<const std::string*>(key);
+        case TypeKind::Bool:
+            return *static_cast<const bool*>(key) ? "true" : "false";
+        case TypeKind::Float: {
+            char text[64];
+            const double d = k.getFloat(key);
+            auto [end, ec] = k.name == "Single"
+                                 ? std::to_chars(text, text + sizeof text, static_cast<float>(d))
+                                 : std::to_chars(text, text + sizeof text, d);
+            return ec == std::errc() ? std::string(text, end) : std::string();
+        }
+        default:
+            return std::to_string(k.getInt(key));
+    }
+}
+
 class Reader {
 public:
     explicit Reader(const JsonReadOptions& options) : _options(options) {}
@@ -231,6 +252,16 @@ bool Reader::Map(const TypeInfo& t, void* v, const Json& j) {
         Segment s(_path, name, true);
         if (k.kind == TypeKind::String) {
             *static_cast<std::string*>(key.value) = name;
+        } else if (k.kind == TypeKind::Bool) {
+            if (name != "true" && name != "false") return Fail("key '" + name + "' is not true or false");
+            *static_cast<bool*>(key.value) = name == "true";
+        } else if (k.kind == TypeKind::Float) {
+            double d = 0;
+            auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), d);
+            if (ec != std::errc() || end != name.data() + name.size())
+                return Fail("key '" + name + "' is not a number");
+            if (!k.setFloat(key.value, d))
+                return Fail("key " + name + " is out of range for " + std::string(k.name));
         } else {
             int64_t n = 0;
             auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
@@ -374,9 +405,7 @@ public:
                 } ctx{this, &t.key(), &t.element(), &out};
                 t.forEach(v, &ctx, [](void* c, const void* key, const void* value) {
                     auto& x = *static_cast<Ctx*>(c);
-                    std::string name = x.k->kind == TypeKind::String ? *static_cast<const std::string*>(key)
-                                                                     : std::to_string(x.k->getInt(key));
-                    (*x.out)[name] = x.w->Value(*x.e, const_cast<void*>(value));
+                    (*x.out)[KeyText(*x.k, key)] = x.w->Value(*x.e, const_cast<void*>(value));
                 });
                 return out;
             }

@@ -143,6 +143,35 @@ TEST_F(PrefsFixture, DictionariesStoreKeyAndValueSlotsInEnumerationOrder) {
     EXPECT_EQ(back.byId, e.byId);
 }
 
+struct FloatAndFlagKeys {
+    std::map<float, int32_t> byLength;
+    std::map<bool, std::string> byFlag;
+    static constexpr std::string_view kTypeName = "FloatAndFlagKeys";
+    static constexpr auto Fields() {
+        return std::tuple{Field("byLength", &FloatAndFlagKeys::byLength),
+                          Field("byFlag", &FloatAndFlagKeys::byFlag)};
+    }
+};
+
+TEST_F(PrefsFixture, DictionariesKeyedByFloatsAndBooleansRoundTrip) {
+    FloatAndFlagKeys e;
+    e.byLength = {{0.5f, 1}, {2.25f, 2}};
+    e.byFlag = {{false, "off"}, {true, "on"}};
+    pp.SaveData(e, "K");
+    EXPECT_TRUE(w.Errors().empty());
+    const std::string len = "K_FloatAndFlagKeys_Dictionary_byLength";
+    EXPECT_EQ(PlayerPrefs::GetFloat(len + "_Key_1"), 2.25f);
+    EXPECT_EQ(PlayerPrefs::GetInt(len + "_Value_1"), 2);
+    const std::string flag = "K_FloatAndFlagKeys_Dictionary_byFlag";
+    EXPECT_EQ(PlayerPrefs::GetInt(flag + "_Key_1"), 1);  // booleans are kept as 0 and 1
+    EXPECT_EQ(PlayerPrefs::GetString(flag + "_Value_1"), "on");
+
+    FloatAndFlagKeys back = pp.LoadData<FloatAndFlagKeys>("K");
+    EXPECT_TRUE(w.Errors().empty());
+    EXPECT_EQ(back.byLength, e.byLength);
+    EXPECT_EQ(back.byFlag, e.byFlag);
+}
+
 TEST_F(PrefsFixture, EveryKindRoundTripsIncludingNestedObjects) {
     Everything e;
     e.i = -12;

@@ -405,6 +405,28 @@ TEST_F(JsonSerializer, FloatsAreWrittenShortAndNonFiniteValuesSurvive) {
     EXPECT_EQ(back->minusInf, -std::numeric_limits<double>::infinity());
 }
 
+TEST_F(JsonSerializer, DictionariesKeyedByFloatsAndBooleansRoundTrip) {
+    struct Keyed {
+        std::map<float, int> byFloat;
+        std::map<bool, std::string> byFlag;
+        static constexpr auto Fields() {
+            return std::tuple{Field("byFloat", &Keyed::byFloat), Field("byFlag", &Keyed::byFlag)};
+        }
+    };
+    Keyed v{{{0.1f, 1}, {-2.5f, 2}}, {{true, "yes"}, {false, "no"}}};
+    std::string text = ToJson(v, false);
+    EXPECT_EQ(text, R"({"byFloat":{"-2.5":2,"0.1":1},"byFlag":{"false":"no","true":"yes"}})");
+    auto back = FromJson<Keyed>(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->byFloat, v.byFloat);
+    EXPECT_EQ(back->byFlag, v.byFlag);
+
+    for (const char* bad : {R"({"byFloat":{"one":1}})", R"({"byFlag":{"yes":"y"}})"}) {
+        Keyed k;
+        EXPECT_FALSE(FromJsonOverwrite(bad, k).ok) << bad;
+    }
+}
+
 TEST_F(JsonSerializer, WrongValuesAreErrorsThatNameTheField) {
     struct Case {
         const char* json;

@@ -58,7 +58,7 @@ void Refuse(const std::string& key, const TypeInfo& t, const char* doing) {
 
 bool KeyKindSupported(const TypeInfo& map) {
     Kind k = KindOf(map.key());
-    return k == Kind::Int || k == Kind::String;
+    return k == Kind::Int || k == Kind::String || k == Kind::Float || k == Kind::Bool;
 }
 
 // A value made and destroyed by its description (a dictionary key being read).
