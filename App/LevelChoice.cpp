@@ -17,6 +17,9 @@ void LevelChoice::OnEndFrame(engine::World& world) {
         _chartedFrom.reset();
         return;
     }
+    // Charted already: the path of this scene's generator is built, nothing is left to choose.
+    if (const game::LineGenerator* charted = _generator.Get(); charted && !charted->pathPoints.empty())
+        return;
     auto* clock = world.FindObjectOfType<game::AdvancedMusicManager>(true);
     auto* generator = world.FindObjectOfType<game::LineGenerator>(true);
     if (!clock || !generator || !clock->analysisJsonFile) return;

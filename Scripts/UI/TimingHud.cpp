@@ -132,7 +132,8 @@ LineGenerator* TimingHud::Line() {
 
 void TimingHud::PlaceAtCharacter() {
     LineGenerator* line = Line();
-    Camera* camera = Camera::main();
+    if (!_camera) _camera = Handle<Camera>(Camera::main());
+    Camera* camera = _camera.Get();
     auto* parent = dynamic_cast<RectTransform*>(transform());
     if (!line || !line->playerTransform || !camera || !parent || !_grade) return;
     const Vector3 screen = camera->WorldToScreenPoint(line->playerTransform->position());

@@ -14,6 +14,7 @@
 
 #include "Engine/audio/AudioClip.h"
 #include "Engine/audio/AudioSource.h"
+#include "Engine/render/Camera.h"
 #include "Engine/ui/Image.h"
 #include "Engine/ui/Text.h"
 #include "ProjectBase/EngineApi.h"
@@ -58,6 +59,7 @@ private:
     Handle<Image> _mean;
     std::array<Handle<Image>, TimingStats::kRecent> _ticks;
     Handle<LineGenerator> _line;
+    Handle<Camera> _camera;  // looked up once: finding the main camera searches the scene
     Handle<AudioSource> _missSource;
     Handle<GameObject> _offer;
     Handle<Text> _offerText;
