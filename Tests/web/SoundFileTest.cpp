@@ -128,7 +128,7 @@ TEST(WebSoundFile, RefusesWhatItCannotRead) {
         std::vector<uint8_t> bytes;
     };
     std::vector<uint8_t> noData = Wav(1, 1, 8000, 16, {});
-    noData.resize(noData.size() - 8);  // the data chunk's header gone
+    noData.erase(noData.end() - 8, noData.end());  // the data chunk's header gone
     const std::vector<Bad> cases = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}},
