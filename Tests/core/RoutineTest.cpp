@@ -221,10 +221,10 @@ struct NestedRoutines : ::testing::Test {
         return out;
     }
     using Trace = std::vector<std::string>;
+    Trace trace;  // before the world, so it outlives the routines the world ends when it goes
     TestWorld w;
     GameObject* go;
     Nester* n;
-    Trace trace;
     size_t seen = 0;
 };
 
