@@ -164,7 +164,7 @@ void PlaySession::OnLateUpdate(engine::World& world) {
     if (_runOver) return;
     LineGenerator* line = LineGenerator::Instance();
     if (!line) return;
-    const PlayOutcome outcome = line->playState().outcome;
+    const PlayOutcome outcome = line->playOutcome();
     if (outcome != PlayOutcome::Running) Record(outcome == PlayOutcome::Won);
 }
 

@@ -62,6 +62,8 @@ public:
     // How the play-through stands, read now: outcome, score, misses, the press target and the
     // open windows.
     PlayState playState() const;
+    // Just the outcome of playState(), without working out the press target: for per-frame checks.
+    PlayOutcome playOutcome() const;
     // The gap window and the obstacle window as values of the bounds above.
     HitWindow gapWindow() const {
         return {hitWindowStartMusic, hitWindowEndMusic, hitWindowStartRealtime, hitWindowEndRealtime};

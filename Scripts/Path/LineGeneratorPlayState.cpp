@@ -20,9 +20,16 @@ const char* PlayOutcomeName(PlayOutcome outcome) {
     return "running";
 }
 
+PlayOutcome LineGenerator::playOutcome() const {
+    // A view must not make a music clock where there is none, as Instance() would.
+    const AdvancedMusicManager* clock = AdvancedMusicManager::Existing();
+    if (engine::IsAlive(clock) && !clock->refusedReason.empty()) return PlayOutcome::Refused;
+    return _failed ? PlayOutcome::Failed : _won ? PlayOutcome::Won : PlayOutcome::Running;
+}
+
 PlayState LineGenerator::playState() const {
     PlayState s;
-    s.outcome = _failed ? PlayOutcome::Failed : _won ? PlayOutcome::Won : PlayOutcome::Running;
+    s.outcome = playOutcome();
     s.score = playerScore;
     s.misses = failCount;
     s.failMax = failMax;
@@ -32,10 +39,8 @@ PlayState LineGenerator::playState() const {
     s.gapSegment = activeDisconnectSegment;
     s.gapWindow = gapWindow();
     s.gapHitRegistered = disconnectHitRegistered;
-    // A view must not make a music clock where there is none, as Instance() would.
     const AdvancedMusicManager* clock = AdvancedMusicManager::Existing();
     if (engine::IsAlive(clock)) s.musicTime = clock->currentMusicTime;
-    if (engine::IsAlive(clock) && !clock->refusedReason.empty()) s.outcome = PlayOutcome::Refused;
     s.frameClock = Time::time();
 
     auto beatTime = [&](int32_t point) -> float {

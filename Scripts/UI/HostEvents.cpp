@@ -42,7 +42,7 @@ void HostEvents::OnPreUpdate(engine::World& world) {
     const bool pauseOpen = inGame && UIManager::Instance().GetPanel<StopPanel>("StopPanel");
     if (_pauseWasOpen && !pauseOpen && inGame && !world.sceneLoadPending() && CountdownPanel::Wanted()) {
         LineGenerator* line = LineGenerator::Instance();
-        if (line && line->playState().outcome == PlayOutcome::Running)
+        if (line && line->playOutcome() == PlayOutcome::Running)
             UIManager::Instance().ShowPanel<CountdownPanel>("CountdownPanel", UIManager::UIM_layer::Top,
                                                             nullptr, "UI/");
     }
@@ -54,7 +54,7 @@ void HostEvents::OnPreUpdate(engine::World& world) {
     // Only a run still going is paused; a failed or won one has nothing to hold.
     auto& ui = UIManager::Instance();
     LineGenerator* line = LineGenerator::Instance();
-    if (!line || line->playState().outcome != PlayOutcome::Running) return;
+    if (!line || line->playOutcome() != PlayOutcome::Running) return;
     if (ui.GetPanel<StopPanel>("StopPanel")) return;
     engine::Debug::Log("Window lost the focus: pausing");
     ui.ShowPanel<StopPanel>("StopPanel", UIManager::UIM_layer::Mid, nullptr, "UI/");

@@ -144,7 +144,7 @@ void TimingHud::PlaceAtCharacter() {
 }
 
 void TimingHud::OfferOffset(const LineGenerator& line) {
-    if (_offered || !_offer || line.playState().outcome == PlayOutcome::Running) return;
+    if (_offered || !_offer || line.playOutcome() == PlayOutcome::Running) return;
     TimingSession* found = world().Find<TimingSession>();
     if (!found) return;
     TimingSession& session = *found;
