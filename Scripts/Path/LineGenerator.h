@@ -84,7 +84,8 @@ public:
     // A bug struck by a judged press: it collapses and is forgotten; false when none stands there.
     bool StrikeObstacle(int32_t point);
     // A miss the judge counted: the hurt flash, one more fail, and at the limit the song stops and
-    // the fail panel opens, as for a bug reached un-hit.
+    // the fail panel opens, as for a bug reached un-hit. A negative point: a stray press that
+    // costs a life, with no bug to forget.
     void CountJudgedMiss(int32_t point);
 
     void Start() override;

@@ -47,10 +47,14 @@ void LineGenerator::CountJudgedMiss(int32_t point) {
     if (playerTransform)
         if (auto* pc = playerTransform->gameObject()->GetComponent<PlayerControllor>()) pc->PlayHurtFlash();
     failCount += 1;
-    // The missed bug stays standing, forgotten, as one reached un-hit does.
-    obstaclesAtPoint.erase(point);
-    Debug::Log("[LineGenerator] Judged miss at " + std::to_string(point) +
-               ", failCount=" + std::to_string(failCount));
+    if (point >= 0) {
+        // The missed bug stays standing, forgotten, as one reached un-hit does.
+        obstaclesAtPoint.erase(point);
+        Debug::Log("[LineGenerator] Judged miss at " + std::to_string(point) +
+                   ", failCount=" + std::to_string(failCount));
+    } else {
+        Debug::Log("[LineGenerator] Stray press counted as a miss, failCount=" + std::to_string(failCount));
+    }
     if (failCount < failMax) return;
     Debug::Log("[LineGenerator] Fail limit reached — stopping music and showing FailPanel");
     _failed = true;

@@ -97,7 +97,11 @@ std::optional<Judgement> PressJudgement::Press(PressKind kind, double inputTime)
 void PressJudgement::CarryOut(LineGenerator& gen, const Judgement& j) {
     // The dash moves as it always did; only its judgement and score follow the Precise rules.
     if (j.press == PressKind::Dash) gen.RequestDashMove();
-    if (j.kind == Judgement::Kind::Stray) return;
+    if (j.kind == Judgement::Kind::Stray) {
+        if (j.costsLife) gen.CountJudgedMiss(-1);
+        _failsSeen = gen.failCount;
+        return;
+    }
     if (j.isMiss()) {
         gen.CountJudgedMiss(j.target.point);
         _failsSeen = gen.failCount;

@@ -29,7 +29,14 @@ Judgement PreciseJudge::OnPress(const Press& press) {
             bestOff = off;
         }
     }
-    if (best == _targets.size()) return Tally(j);  // stray
+    const double sinceLastHit = press.time - _lastHit;
+    if (press.kind == PressKind::Hit) _lastHit = press.time;
+    if (best == _targets.size()) {  // stray
+        if (press.kind == PressKind::Hit && sinceLastHit < kMashGap)
+            j.costsLife = ++_straysSinceTarget > kForgivenStrays;
+        return Tally(j);
+    }
+    _straysSinceTarget = 0;
     _judged[best] = true;
     while (_firstOpen < _targets.size() && _judged[_firstOpen])
         ++_firstOpen;
@@ -45,6 +52,7 @@ void PreciseJudge::Expire(double now, std::vector<Judgement>& missed) {
         if (_targets[i].time + _bounds.window >= now) break;
         if (_judged[i]) continue;
         _judged[i] = true;
+        _straysSinceTarget = 0;
         Judgement j;
         j.kind = Judgement::Kind::Missed;
         j.target = _targets[i];

@@ -25,9 +25,13 @@ struct Judgement {
     double error = 0;  // seconds the press came after its target (negative: early); 0 unless Judged
     TimingTarget target;
     PressKind press = PressKind::Hit;
+    // A stray hit press that costs a life as a miss does (the judge's rule against mashing).
+    bool costsLife = false;
 
     bool breaksCombo() const { return kind != Kind::Judged || grade == Grade::Miss; }
     bool isMiss() const { return kind == Kind::Missed || (kind == Kind::Judged && grade == Grade::Miss); }
+    // Whether this counts toward the run's fail: every miss, and a stray press that costs a life.
+    bool countsAsMiss() const { return isMiss() || costsLife; }
 };
 
 struct TimingStats {

@@ -10,8 +10,10 @@
 #include "Engine/ui/RectTransform.h"
 #include "Path/LineGenerator.h"
 #include "Path/PressJudgement.h"
+#include "ProjectBase/UI/UIManager.h"
 #include "Timing/TimingSession.h"
 #include "Timing/TimingSettings.h"
+#include "UI/FailPanel.h"
 
 namespace game {
 
@@ -150,6 +152,14 @@ void TimingHud::OfferOffset(const LineGenerator& line) {
     TimingSession& session = *found;
     if (session.mode() != JudgeMode::Precise || !session.suggestedOffsetMs) return;
     if (*session.suggestedOffsetMs == session.offsetMs()) return;
+    if (line.playOutcome() == PlayOutcome::Failed) {
+        // The fail panel dims the HUD and takes every press: the offer moves onto the panel,
+        // below its buttons, once the panel is up.
+        auto* panel = UIManager::Instance().GetPanel<FailPanel>("FailPanel");
+        if (!panel) return;
+        _offer->transform()->SetParent(panel->transform(), false);
+        static_cast<RectTransform*>(_offer->transform())->SetAnchoredPosition({0, -660});
+    }
     _offered = session.suggestedOffsetMs;
     char buf[96];
     std::snprintf(buf, sizeof buf, "Use offset %+d ms (now %+d)", *_offered, session.offsetMs());
@@ -177,7 +187,7 @@ void TimingHud::Update() {
     if (judgement->judgements() != _seen && judgement->last()) {
         _seen = judgement->judgements();
         const Judgement& j = *judgement->last();
-        if (j.isMiss() && _missSource && _missClip) _missSource->PlayOneShot(_missClip, 0.9f);
+        if (j.countsAsMiss() && _missSource && _missClip) _missSource->PlayOneShot(_missClip, 0.9f);
         // Classic presses that the rules ignored judged nothing: no word for them.
         if (judgement->mode() == JudgeMode::Precise || j.kind != Judgement::Kind::Stray) {
             _grade->text = GradeText(j);

@@ -64,7 +64,11 @@ TEST(SceneScreenshots, EveryReadmeSceneMatchesItsReferencePixelForPixel) {
     const fs::path out = fs::temp_directory_path() / ("tamsine-scenes-" + std::to_string(::getpid()));
     fs::create_directories(out);
     for (const SceneRun& run : kRuns) {
-        std::string cmd = std::string("'") + TAMSINE_EXECUTABLE + "' --headless --log /dev/null " + run.args;
+        // A data folder of its own: settings the machine's player saved must not change the frames.
+        const fs::path data = out / "data";
+        fs::remove_all(data);
+        std::string cmd = std::string("'") + TAMSINE_EXECUTABLE + "' --headless --log /dev/null --data '" +
+                          data.string() + "' " + run.args;
         for (const std::string& shot : run.shots) {
             const size_t colon = shot.find(':');
             cmd += " --screenshot " + shot.substr(0, colon) + ":'" +

@@ -108,6 +108,64 @@ TEST(PreciseJudge, TableOfTargetsAndPresses) {
     }
 }
 
+// A stray hit hard on the heels of the hit before it (under 250 ms) is hammered: the first such
+// between two targets is free, each further one costs a life. A judged target (or one whose window
+// closed) forgives again; calm strays and stray dashes never cost.
+TEST(PreciseJudge, HammeredStraysBeyondTheFirstBetweenTargetsCostALife) {
+    PreciseJudge judge({{Bug, 1, 1.0}, {Bug, 2, 3.0}, {Bug, 3, 5.0}});
+    struct Press {
+        PressKind kind;
+        double time;
+        Kind kindOut;
+        bool costs;
+    } presses[] = {
+        {PressKind::Hit, 0.0, Kind::Stray, false},    // calm: nothing before it
+        {PressKind::Hit, 0.3, Kind::Stray, false},    // calm: 300 ms after the last hit
+        {PressKind::Hit, 0.4, Kind::Stray, false},    // hammered, the first: forgiven
+        {PressKind::Hit, 0.5, Kind::Stray, true},     // hammered, the second: costs
+        {PressKind::Dash, 0.55, Kind::Stray, false},  // a dash never costs, nor counts as a hit
+        {PressKind::Hit, 0.7, Kind::Stray, true},     // 200 ms after the last hit: hammered
+        {PressKind::Hit, 1.0, Kind::Judged, false},   // a judged target forgives again
+        {PressKind::Hit, 1.1, Kind::Stray, false},    // hammered, first since the target
+        {PressKind::Hit, 1.2, Kind::Stray, true},    {PressKind::Hit, 1.7, Kind::Stray, false},  // calm again
+        {PressKind::Hit, 2.2, Kind::Stray, false},
+    };
+    for (const Press& p : presses) {
+        const Judgement j = judge.OnPress({p.kind, p.time});
+        EXPECT_EQ(j.kind, p.kindOut) << p.time;
+        EXPECT_EQ(j.costsLife, p.costs) << p.time;
+        EXPECT_EQ(j.countsAsMiss(), p.costs) << p.time;
+    }
+    std::vector<Judgement> missed;
+    judge.Expire(3.3, missed);  // target 2 closes unpressed: that too starts a fresh allowance
+    ASSERT_EQ(missed.size(), 1u);
+    EXPECT_FALSE(judge.OnPress({PressKind::Hit, 3.5}).costsLife);
+    EXPECT_FALSE(judge.OnPress({PressKind::Hit, 3.6}).costsLife);
+    EXPECT_TRUE(judge.OnPress({PressKind::Hit, 3.7}).costsLife);
+    EXPECT_EQ(judge.stats().stray, 13);
+    EXPECT_EQ(judge.stats().miss, 1);  // the costly strays stay strays in the tally
+}
+
+// Hammering HIT ten times a second against targets every half second: whatever the phase of the
+// presses against the beat, the strays between targets cost far more than ten lives.
+TEST(PreciseJudge, MashingCostsLivesAtEveryPhase) {
+    std::vector<TimingTarget> targets;
+    for (int32_t i = 0; i < 60; ++i)
+        targets.push_back({Bug, i, 2.0 + 0.5 * i});
+    for (int phaseMs = 0; phaseMs < 100; phaseMs += 5) {
+        PreciseJudge judge(targets);
+        int lives = 0;
+        std::vector<Judgement> missed;
+        for (double t = phaseMs / 1000.0; t < 32; t += 0.1) {
+            judge.Expire(t, missed);
+            if (judge.OnPress({PressKind::Hit, t}).countsAsMiss()) ++lives;
+        }
+        for (const Judgement& m : missed)
+            if (m.countsAsMiss()) ++lives;
+        EXPECT_GT(lives, 10) << "phase " << phaseMs << " ms";
+    }
+}
+
 TEST(PreciseJudge, AWindowClosesOnlyAfterItsLastInstant) {
     PreciseJudge judge({{Bug, 1, 1.0}, {Bug, 2, 2.0}});
     std::vector<Judgement> missed;

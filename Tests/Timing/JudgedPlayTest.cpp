@@ -2,16 +2,21 @@
 // host, pressed the way a player presses (pointer or finger going down over the HUD's buttons).
 #include <gtest/gtest.h>
 
+#include "Engine/audio/AudioSource.h"
 #include "Engine/ui/Button.h"
 #include "Engine/ui/UIService.h"
 #include "Path/PressJudgement.h"
 #include "ProjectBase/UI/UIManager.h"
 #include "RegisterScreens.h"
 #include "Tests/Game/PlayField.h"
+#include "Tests/ProjectBase/PersistentFolder.h"
+#include "Timing/PreciseJudge.h"
 #include "Timing/TimingSession.h"
+#include "Timing/TimingSettings.h"
 #include "UI/FailPanel.h"
 #include "UI/GameC.h"
 #include "UI/StopPanel.h"
+#include "UI/TimingHud.h"
 
 namespace game::test {
 namespace {
@@ -50,6 +55,7 @@ struct JudgedPlay {
     // clock read now, between frames, not the last frame's reading).
     double HostTimeOf(double music) { return music - f.amm->MusicTimeNow() + f.w.host().now(); }
 
+    testing_support::PersistentFolder folder;  // what the play saves stays out of the player's own
     PlayField f;
     PressJudgement* judgement = nullptr;
 };
@@ -166,6 +172,66 @@ TEST(JudgedPlay, HitActsOnPointerDownOnceAndEveryFingerCounts) {
     p.f.w.Release(hit);
     p.f.w.Step(2);
     EXPECT_EQ(p.judgement->judgements(), before + 3);
+}
+
+// Hammering HIT: the strays between targets cost lives (after one forgiven), each one sounds the
+// miss, and calm strays cost nothing.
+TEST(JudgedPlay, HammeredStraysCostLivesAndSoundTheMiss) {
+    JudgedPlay p(JudgeMode::Precise);
+    p.Begin({4});
+    TimingHud* hud = p.f.w->FindObjectOfType<TimingHud>();
+    ASSERT_NE(hud, nullptr);
+    AudioSource* missSound = hud->gameObject()->GetComponent<AudioSource>();
+    ASSERT_NE(missSound, nullptr);
+    ASSERT_TRUE(p.f.StepToMusic(1.0));
+    p.Tap("HitBtn", p.HostTimeOf(1.05));     // calm: nothing before it
+    p.Tap("HitBtn", p.HostTimeOf(1.45), 2);  // calm: 400 ms on
+    ASSERT_TRUE(p.f.StepToMusic(1.5));
+    EXPECT_EQ(p.f.gen->failCount, 0);
+    EXPECT_FALSE(missSound->isPlaying());
+    p.Tap("HitBtn", p.HostTimeOf(1.55));     // hammered, forgiven
+    p.Tap("HitBtn", p.HostTimeOf(1.65), 2);  // hammered: a life
+    p.Tap("HitBtn", p.HostTimeOf(1.75));     // and another
+    ASSERT_TRUE(p.f.StepToMusic(1.76));
+    EXPECT_EQ(p.f.gen->failCount, 2);
+    EXPECT_EQ(p.f.w.CountLog("[LineGenerator] Stray press counted as a miss, failCount=2"), 1);
+    EXPECT_TRUE(missSound->isPlaying());
+    EXPECT_EQ(p.judgement->judge()->stats().stray, 5);
+    EXPECT_EQ(p.judgement->judge()->stats().miss, 0) << "strays stay strays in the tally";
+}
+
+// A failed Precise play with enough judged presses offers the offset they suggest, on the fail
+// panel, where it can be pressed (the panel dims the HUD and takes every press).
+TEST(JudgedPlay, TheOfferOfAFailedPlayIsPressedOnTheFailPanel) {
+    JudgedPlay p(JudgeMode::Precise);
+    std::vector<int> bugs;
+    for (int k = 3; k < 58; ++k)
+        if (k != 10) bugs.push_back(k);
+    p.Begin(bugs, 60);
+    const auto* judge = dynamic_cast<const PreciseJudge*>(p.judgement->judge());
+    ASSERT_NE(judge, nullptr);
+    ASSERT_TRUE(p.f.StepToMusic(0.5));
+    // The first 34 targets pressed 40 ms late, then nothing: ten misses fail the play.
+    for (size_t i = 0; i < 34; ++i)
+        p.Tap("HitBtn", p.HostTimeOf(judge->targets()[i].time + 0.040), static_cast<int64_t>(i % 2 + 1));
+    ASSERT_TRUE(p.f.StepUntil([&] { return p.f.gen->playState().outcome == PlayOutcome::Failed; }));
+    auto* panel = UIManager::Instance().GetPanel<FailPanel>("FailPanel");
+    ASSERT_NE(panel, nullptr);
+    p.f.w.Step(3);
+    GameObject* offer = nullptr;
+    for (Button* b : p.f.w->FindObjectsOfType<Button>())
+        if (b->gameObject()->name == "UseOffsetBtn") offer = b->gameObject();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->activeInHierarchy());
+    EXPECT_EQ(offer->transform()->parent(), panel->transform());
+    const Vector2 at = *UIService::ScreenCenterOf(*offer);
+    p.f.w.Press(at);
+    p.f.w.Step();
+    p.f.w.Release(at);
+    p.f.w.Step(2);
+    EXPECT_EQ(p.f.w->Get<TimingSession>().offsetMs(), 40);
+    EXPECT_EQ(LoadAudioOffsetMs(), 40) << "kept for the next play";
+    EXPECT_FALSE(offer->activeInHierarchy());
 }
 
 TEST(JudgedPlay, PressesUnderThePausePanelAreNeverJudged) {
