@@ -56,6 +56,21 @@ constexpr std::array kTexts = {
     Entry{"dashKey", "冲刺键", "Dash key"},
     Entry{"pauseKey", "暂停键", "Pause key"},
     Entry{"noSongs", "把歌曲放进歌曲文件夹", "Put songs in the songs folder"},
+    // the timing feedback on the HUD and the calibration screen
+    Entry{"perfect", "完美", "Perfect"},
+    Entry{"good", "良好", "Good"},
+    Entry{"ok", "尚可", "OK"},
+    Entry{"miss", "失误", "Miss"},
+    Entry{"stray", "多按", "Stray"},
+    Entry{"combo", "连击", "Combo"},
+    Entry{"lives", "生命", "Lives"},
+    Entry{"useOffset", "使用偏移", "Use offset"},
+    Entry{"nowOffset", "现为", "now"},
+    Entry{"calibration", "校准", "Calibration"},
+    Entry{"calibrateHint", "跟着节拍点击：点按区、空格或 J", "Tap on the click: pad, Space or J"},
+    Entry{"tapWithClicks", "跟着节拍点击", "Tap with the clicks"},
+    Entry{"cancel", "取消", "Cancel"},
+    Entry{"accept", "确定", "Accept"},
 };
 
 }  // namespace

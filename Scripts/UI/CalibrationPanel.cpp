@@ -10,6 +10,7 @@
 #include "Engine/ui/Button.h"
 #include "Engine/ui/Canvas.h"
 #include "Engine/ui/UIService.h"
+#include "Library/Localization.h"
 #include "ProjectBase/UI/UIManager.h"
 #include "Timing/TimingSession.h"
 #include "Timing/TimingSettings.h"
@@ -123,13 +124,12 @@ void CalibrationPanel::OnTap(double inputTime) {
 
 void CalibrationPanel::ShowStatus() {
     if (!_status) return;
-    char buf[128];
+    char buf[64];
     if (_suggested)
-        std::snprintf(buf, sizeof buf, "Suggested offset %+d ms", *_suggested);
+        std::snprintf(buf, sizeof buf, " %+d ms", *_suggested);
     else
-        std::snprintf(buf, sizeof buf, "Tap with the clicks  %d / %d", _session.tapsTaken(),
-                      _session.tapsWanted());
-    _status->text = buf;
+        std::snprintf(buf, sizeof buf, "  %d / %d", _session.tapsTaken(), _session.tapsWanted());
+    _status->text = Tr(_suggested ? "offset" : "tapWithClicks") + buf;
 }
 
 void CalibrationPanel::Update() {

@@ -8,6 +8,7 @@
 #include "Engine/render/Camera.h"
 #include "Engine/ui/Button.h"
 #include "Engine/ui/RectTransform.h"
+#include "Library/Localization.h"
 #include "Path/LineGenerator.h"
 #include "Path/PressJudgement.h"
 #include "ProjectBase/UI/UIManager.h"
@@ -35,13 +36,27 @@ Color GradeColor(Grade g) {
 }
 }  // namespace
 
-std::string TimingHud::GradeText(const Judgement& j) {
-    if (j.kind == Judgement::Kind::Stray) return "Stray";
-    if (j.kind == Judgement::Kind::Missed) return "Miss";
-    std::string word(GradeWord(j.grade));
+std::string TimingHud::GradeText(const Judgement& j, std::string_view language) {
+    if (j.kind == Judgement::Kind::Stray) return Tr("stray", language);
+    if (j.kind == Judgement::Kind::Missed) return Tr("miss", language);
+    const char* key = "miss";
+    switch (j.grade) {
+        case Grade::Perfect:
+            key = "perfect";
+            break;
+        case Grade::Good:
+            key = "good";
+            break;
+        case Grade::Ok:
+            key = "ok";
+            break;
+        case Grade::Miss:
+            break;
+    }
+    const std::string word = Tr(key, language);
     const long ms = std::lround(std::abs(j.error) * 1000.0);
     if (ms == 0) return word;
-    return word + " · " + (j.error < 0 ? "early " : "late ") + std::to_string(ms) + " ms";
+    return word + " · " + Tr(j.error < 0 ? "early" : "late", language) + " " + std::to_string(ms) + " ms";
 }
 
 float TimingHud::BarOffset(double error) {
@@ -162,8 +177,10 @@ void TimingHud::OfferOffset(const LineGenerator& line) {
     }
     _offered = session.suggestedOffsetMs;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "Use offset %+d ms (now %+d)", *_offered, session.offsetMs());
-    if (_offerText) _offerText->text = buf;
+    std::snprintf(buf, sizeof buf, " %+d ms (", *_offered);
+    std::string offer = Tr("useOffset") + buf + Tr("nowOffset");
+    std::snprintf(buf, sizeof buf, " %+d)", session.offsetMs());
+    if (_offerText) _offerText->text = offer + buf;
     _offer->SetActive(true);
     Debug::Log("Timing: the play suggests an offset of " + std::to_string(*_offered) + " ms");
 }
@@ -190,7 +207,7 @@ void TimingHud::Update() {
         if (j.countsAsMiss() && _missSource && _missClip) _missSource->PlayOneShot(_missClip, 0.9f);
         // Classic presses that the rules ignored judged nothing: no word for them.
         if (judgement->mode() == JudgeMode::Precise || j.kind != Judgement::Kind::Stray) {
-            _grade->text = GradeText(j);
+            _grade->text = GradeText(j, CurrentLanguage());
             Color c = j.kind == Judgement::Kind::Judged ? GradeColor(j.grade) : GradeColor(Grade::Miss);
             c = Color::Lerp(c, {0.15f, 0.1f, 0.2f, 1}, 0.35f);  // readable on the light ground
             _grade->SetColor(c);
@@ -206,10 +223,17 @@ void TimingHud::Update() {
         PlaceAtCharacter();
     }
     if (_stats) {
+        if (std::string language = CurrentLanguage(); language != _language) {
+            _language = std::move(language);
+            _comboWord = Tr("combo", _language);
+            _livesWord = Tr("lives", _language);
+        }
         char buf[96];
-        std::snprintf(buf, sizeof buf, "Combo %d    %.1f%%    Lives %d", s.combo, s.accuracy(),
-                      judgement->livesLeft());
-        _stats->text = buf;
+        std::snprintf(buf, sizeof buf, " %d    %.1f%%    ", s.combo, s.accuracy());
+        std::string shown = _comboWord + buf + _livesWord;
+        std::snprintf(buf, sizeof buf, " %d", judgement->livesLeft());
+        shown += buf;
+        if (_stats->text != shown) _stats->text = std::move(shown);
     }
     // Ticks: the newest brightest; the mean below the bar.
     const size_t n = s.recent.size();

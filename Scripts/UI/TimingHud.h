@@ -35,8 +35,9 @@ public:
     void Start() override;
     void Update() override;
 
-    // "Perfect", "Good · late 63 ms", "Miss · early 150 ms", "Miss", "Stray".
-    static std::string GradeText(const Judgement& j);
+    // "Perfect", "Good · late 63 ms", "Miss · early 150 ms", "Miss", "Stray"; in Chinese
+    // "完美", "良好 · 晚 63 ms", ...
+    static std::string GradeText(const Judgement& j, std::string_view language = "en");
     // The tick's place on the bar for an error, canvas units from the centre (clamped to the bar).
     static float BarOffset(double error);
 
@@ -63,6 +64,8 @@ private:
     Handle<AudioSource> _missSource;
     Handle<GameObject> _offer;
     Handle<Text> _offerText;
+    std::string _language;  // the language the words below are in
+    std::string _comboWord, _livesWord;
     std::optional<int32_t> _offered;
     std::shared_ptr<AudioClip> _missClip;  // "Audio/Miss"
     int64_t _nextSearch = 0;

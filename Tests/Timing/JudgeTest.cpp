@@ -4,6 +4,7 @@
 
 #include "Timing/ClassicJudge.h"
 #include "Timing/PreciseJudge.h"
+#include "UI/TimingHud.h"
 
 namespace game {
 namespace {
@@ -247,6 +248,36 @@ TEST(ClassicJudge, TheRulesDecideAndTheNearestTargetGivesTheFeedback) {
     judge.RecordMiss({Bug, 1, 1.0});
     EXPECT_EQ(judge.stats().miss, 1);
     EXPECT_EQ(judge.stats().combo, 0);
+}
+
+// The word at the character, in either language: the grade, then early or late and the error.
+TEST(TimingHudWords, GradeEarlyOrLateAndMilliseconds) {
+    auto judged = [](Grade g, double error) {
+        Judgement j;
+        j.kind = Kind::Judged;
+        j.grade = g;
+        j.error = error;
+        return j;
+    };
+    Judgement missed, stray;
+    missed.kind = Kind::Missed;
+    stray.kind = Kind::Stray;
+    struct Case {
+        Judgement j;
+        const char* en;
+        const char* zh;
+    } cases[] = {
+        {judged(Grade::Perfect, 0.0002), "Perfect", "完美"},
+        {judged(Grade::Good, 0.063), "Good · late 63 ms", "良好 · 晚 63 ms"},
+        {judged(Grade::Ok, -0.1004), "OK · early 100 ms", "尚可 · 早 100 ms"},
+        {judged(Grade::Miss, -0.150), "Miss · early 150 ms", "失误 · 早 150 ms"},
+        {missed, "Miss", "失误"},
+        {stray, "Stray", "多按"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimingHud::GradeText(c.j, "en"), c.en);
+        EXPECT_EQ(TimingHud::GradeText(c.j, "zh"), c.zh);
+    }
 }
 
 }  // namespace
