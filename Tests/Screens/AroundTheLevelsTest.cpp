@@ -244,11 +244,19 @@ TEST_F(Around, TheHudPlaysOnTheBoundKeys) {
 }
 
 TEST_F(Around, AResumeIsCountedInWhenTheSettingsWantIt) {
-    for (int setting : {2, 1}) {  // never, then always
-        SCOPED_TRACE(setting);
+    struct Case {
+        int setting;  // 0 follows the mode, 1 always, 2 never
+        JudgeMode mode;
+        bool counted;
+    };
+    for (Case c : {Case{2, JudgeMode::Precise, false}, Case{1, JudgeMode::Classic, true},
+                   Case{0, JudgeMode::Classic, false}, Case{0, JudgeMode::Precise, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.setting << (c.mode == JudgeMode::Precise ? " precise" : " classic"));
         GameSettings s2 = w->Get<SettingsStore>().current();
-        s2.resumeCountdown = setting;
+        s2.resumeCountdown = c.setting;
         w->Get<SettingsStore>().Set(s2);
+        w->Get<TimingSession>().SetMode(c.mode);  // as the command line's --judge sets it
         ASSERT_TRUE(w->LoadSceneNow("Game"));
         w.StepSeconds(3);
         s.PressKey("escape");  // pause
@@ -258,7 +266,7 @@ TEST_F(Around, AResumeIsCountedInWhenTheSettingsWantIt) {
         s.PressKey("escape");  // resume
         w.Step(2);
         EXPECT_EQ(Panel<StopPanel>("StopPanel"), nullptr);
-        if (setting == 2) {
+        if (!c.counted) {
             EXPECT_EQ(Panel<CountdownPanel>("CountdownPanel"), nullptr);
             EXPECT_EQ(Time::timeScale(), 1);
             continue;
