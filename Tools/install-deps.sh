@@ -13,11 +13,12 @@ build_pkgs=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsndfile1-dev libsoxr-dev libkissfft-dev nlohmann-json3-dev
   xvfb xauth python3
+  fonts-noto-cjk
   clang libclang-rt-14-dev
 )
 asset_pkgs=(
   fluidsynth fluid-soundfont-gm vorbis-tools sox
-  librsvg2-bin optipng fonts-noto-cjk python3-fonttools python3-mido
+  librsvg2-bin optipng python3-fonttools python3-mido
   python3-mir-eval python3-numpy python3-scipy aubio-tools time imagemagick
 )
 

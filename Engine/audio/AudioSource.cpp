@@ -33,6 +33,11 @@ bool AudioSource::CanPlay(const char* what) const {
     return false;
 }
 
+float AudioSource::Gain(float scale) const {
+    if (mute) return 0.0f;
+    return _volume * scale * (_system ? _system->groupVolume(group) : 1.0f);
+}
+
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(volume, 0.0f, 1.0f);
     if (_system) SyncToMixer(*_system);

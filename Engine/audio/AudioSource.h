@@ -23,6 +23,8 @@ public:
     bool loop = false;         // read when the clip starts and whenever it changes while playing
     bool playOnAwake = false;  // plays the clip whenever the source becomes enabled
     bool mute = false;         // silent, but the clip goes on playing
+    // The player's volume control it follows too (music or effects); effects unless set.
+    AudioGroup group = AudioGroup::Effects;
 
     float volume() const { return _volume; }
     // 0 to 1; scales the main clip and the one-shots.
@@ -50,7 +52,8 @@ public:
                           engine::Field("volume", &AudioSource::_volume),
                           engine::Field("loop", &AudioSource::loop),
                           engine::Field("playOnAwake", &AudioSource::playOnAwake),
-                          engine::Field("mute", &AudioSource::mute)};
+                          engine::Field("mute", &AudioSource::mute),
+                          engine::Field("group", &AudioSource::group)};
     }
 
     void OnEnable() override;
@@ -67,7 +70,7 @@ private:
     // Each frame: field changes (loop, mute, a volume written by a file) go to the mixer.
     void SyncToMixer(AudioSystem& system);
     bool CanPlay(const char* what) const;
-    float Gain(float scale) const { return mute ? 0.0f : _volume * scale; }
+    float Gain(float scale) const;
     void Detach();
 
     float _volume = 1;

@@ -108,7 +108,8 @@ double AudioSystem::outputLatency() {
     const double latency = _device->outputLatency();
     if (latency >= 0) return latency;
     if (!_toldNoLatency)
-        Debug::Log("Audio device '" + _device->name() + "' reports no output latency; judged presses use 0 ms");
+        Debug::Log("Audio device '" + _device->name() +
+                   "' reports no output latency; judged presses use 0 ms");
     _toldNoLatency = true;
     return 0;
 }
@@ -120,6 +121,10 @@ void AudioSystem::SetPause(bool paused) {
     c.type = MixerCommand::Type::SetGlobalPause;
     c.flag = paused;
     Send(c);
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    _groups[static_cast<size_t>(group) & 1] = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

@@ -39,6 +39,9 @@ struct VoiceHandle {
     explicit operator bool() const { return slot >= 0; }
 };
 
+// Which volume control a source answers to besides its own: the player's music or effects volume.
+enum class AudioGroup : int32_t { Effects = 0, Music = 1 };
+
 struct VoiceStart {
     float gain = 1;
     bool loop = false;
@@ -85,6 +88,10 @@ public:
     bool pause() const { return _paused; }
     void SetMasterVolume(float volume);
     float masterVolume() const { return _master; }
+    // 0 to 1, over the volume of every source in `group`; sources take a change in the next
+    // late update.
+    void SetGroupVolume(AudioGroup group, float volume);
+    float groupVolume(AudioGroup group) const { return _groups[static_cast<size_t>(group) & 1]; }
 
     // ---- voices (main thread) ----
     // Starts a clip; an empty handle when there is nothing to play or no voice is free.
@@ -150,6 +157,7 @@ private:
     std::vector<AudioSource*> _sources;
     bool _paused = false;
     float _master = 1;
+    std::array<float, 2> _groups{1, 1};  // by AudioGroup
     bool _warnedNoVoice = false;
     bool _toldNoLatency = false;
 

@@ -16,6 +16,7 @@
 #include "Engine/tween/TweenService.h"
 #include "Engine/tween/anim/AnimationClipLoader.h"
 #include "Engine/tween/anim/AnimationService.h"
+#include "Engine/ui/FallbackFont.h"
 #include "Engine/ui/Font.h"
 #include "Engine/ui/Register.h"
 #include "Engine/ui/UIService.h"
@@ -80,7 +81,13 @@ bool BootEngine(World& world, const BootOptions& options) {
     world.Add<UIService>(FramePhase::Render);      // the UI over them
 
     if (!options.defaultFont.empty())
-        if (auto font = store.Load<Font>(options.defaultFont)) world.Get<UIService>().SetDefaultFont(font);
+        if (auto font = store.Load<Font>(options.defaultFont)) {
+            // The shipped font is a subset: titles in other characters take a system font.
+            const std::optional<FontFace> fallback = FindFallbackFont();
+            font->SetFallbackFile(fallback ? fallback->file : std::filesystem::path{},
+                                  fallback ? fallback->index : 0);
+            world.Get<UIService>().SetDefaultFont(font);
+        }
 
     if (!options.installScenes) return true;
     return InstallSceneLoader(world);

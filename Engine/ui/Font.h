@@ -28,6 +28,17 @@ public:
 
     // Whether the face has a glyph of its own for this code point (not the missing-glyph box).
     bool HasGlyph(char32_t codePoint) const;
+    // True when `utf8` holds a character beyond ASCII that this face has no glyph for.
+    bool LacksGlyphsOf(std::string_view utf8) const;
+
+    // Texts with characters this face lacks are measured and drawn whole in the face at `file`
+    // (face `faceIndex` of a collection), read from disk when a text first needs it. An empty
+    // path says there is none: such texts keep their boxes, and the first one writes one info
+    // line. Without a call, texts are always drawn in this face.
+    void SetFallbackFile(std::filesystem::path file, int faceIndex = 0);
+    // The face a text is measured and drawn in: the fallback for texts this face lacks glyphs
+    // of (once it could be opened), else this one.
+    const Font& FaceFor(std::string_view utf8) const;
     // Size in pixels of the text laid out on one line (newlines not broken).
     Vector2 Measure(std::string_view utf8, int pixelSize, FontStyle style = FontStyle::Normal) const;
     // Distance between baselines in pixels.
@@ -41,6 +52,7 @@ public:
 
 private:
     friend std::shared_ptr<Font> LoadFontFromStream(ReadStream& stream, std::string name);
+    friend std::shared_ptr<Font> OpenFontFile(const std::filesystem::path& path, int faceIndex);
     struct Impl;
     Font();
     std::unique_ptr<Impl> _impl;
@@ -53,5 +65,8 @@ private:
 std::shared_ptr<Font> LoadFontFromStream(ReadStream& stream, std::string name);
 // The same for a file on disk; null when it cannot be opened.
 std::shared_ptr<Font> LoadFontFromFile(const std::filesystem::path& path);
+// Face `faceIndex` of the font file at `path`, read from disk as glyphs are needed rather than
+// held in memory (large collections); null, with an error in the log, when it cannot be opened.
+std::shared_ptr<Font> OpenFontFile(const std::filesystem::path& path, int faceIndex = 0);
 
 }  // namespace engine

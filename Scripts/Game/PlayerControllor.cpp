@@ -3,6 +3,7 @@
 #include "Engine/tween/SpriteTweens.h"
 #include "Engine/tween/TransformTweens.h"
 #include "Engine/tween/Tweens.h"
+#include "Library/Motion.h"
 
 namespace game {
 
@@ -25,6 +26,10 @@ void PlayerControllor::PlayHurtFlash() {
     SpriteRenderer* sprite = spriteRenderer.Get();
     Tweens::StopTweensOf(sprite);
     ResetTweenC();
+    if (ReducedMotion()) {  // no flash; the miss marker still tells of the miss
+        CreateMissEffect();
+        return;
+    }
     const float step = hurtTime * 0.25f;
     Tween flash = Tweens::Sequence();
     for (float alpha : {0.3f, 1.0f, 0.3f, 1.0f})

@@ -51,7 +51,7 @@ bool BestScores::Submit(const RunResult& run) {
     fresh.score = run.score;
     fresh.accuracy = run.accuracy();
     fresh.maxCombo = run.maxCombo;
-    fresh.rank = RankFor(fresh.accuracy, run.won);
+    fresh.rank = run.rank();
     bool newBest = false;
     ScoreRecord* best = nullptr;
     for (ScoreRecord& r : _book.records)

@@ -17,6 +17,7 @@
 #include "Library/SongLibrary.h"
 #include "Path/LineGenerator.h"
 #include "ProjectBase/UI/UIManager.h"
+#include "Timing/TimingSession.h"
 #include "Timing/TimingSettings.h"
 
 namespace game {
@@ -44,7 +45,10 @@ void PlaySession::CancelPreparing() {
 }
 
 std::string PlaySession::Mode() {
-    return std::string(JudgeModeName(LoadJudgeMode()));
+    // The run's own mode (the command line may have set it), else the stored one.
+    engine::World* world = engine::World::Current();
+    TimingSession* timing = world ? world->Find<TimingSession>() : nullptr;
+    return std::string(JudgeModeName(timing ? timing->mode() : LoadJudgeMode()));
 }
 
 bool PlaySession::Choose(size_t index) {
@@ -139,22 +143,17 @@ void PlaySession::OnEndFrame(engine::World& world) {
     // A new run: the game scene has just loaded and its first frame is still to come.
     _applied = engine::Handle<AdvancedMusicManager>(clock);
     _runOver = false;
+    // The tally of the run before must not stand for this one.
+    if (auto* timing = world.Find<TimingSession>()) timing->lastPlay.reset();
     Apply(*clock);
+    // The song follows the music volume, whichever scene file made its source.
     engine::AudioSource* source = clock->audioSource.Get();
     if (!source) source = clock->GetComponent<engine::AudioSource>();
-    _songBaseVolume = source ? source->volume() : 1.0f;
+    if (source) source->group = engine::AudioGroup::Music;
 }
 
 void PlaySession::OnLateUpdate(engine::World& world) {
     if (!_applied || world.activeScene().name != "Game") return;
-    AdvancedMusicManager* clock = _applied.Get();
-    // The music volume of the settings, over the song source's own volume.
-    engine::AudioSource* song = clock->audioSource.Get();
-    if (!song) song = clock->GetComponent<engine::AudioSource>();
-    if (engine::AudioSource* source = song) {
-        const float want = _songBaseVolume * world.Get<SettingsStore>().current().musicVolume;
-        if (source->volume() != want) source->SetVolume(want);
-    }
     // R restarts the run from the game, the pause, fail and win panels and the results alike.
     const auto& input = world.Get<engine::InputState>();
     if ((input.GetKeyDown("r") || input.GetKeyDown("gamepad x")) && !world.sceneLoadPending()) {
@@ -166,6 +165,25 @@ void PlaySession::OnLateUpdate(engine::World& world) {
     if (!line) return;
     const PlayOutcome outcome = line->playOutcome();
     if (outcome != PlayOutcome::Running) Record(outcome == PlayOutcome::Won);
+}
+
+void PlaySession::TakeTally(TimingSession& timing, RunResult& r) {
+    const TimingStats& t = *timing.lastPlay;
+    r.maxCombo = t.maxCombo;
+    r.stray = t.stray;
+    r.offsetMs = timing.offsetMs();
+    r.hitErrorsMs.reserve(t.errors.size());
+    for (double e : t.errors)
+        r.hitErrorsMs.push_back(static_cast<float>(e * 1000.0));
+    if (timing.mode() != JudgeMode::Precise) return;
+    // The grades decide the run: points stand for accuracy, struck targets for hits.
+    r.gradeNames.clear();
+    for (Grade g : {Grade::Perfect, Grade::Good, Grade::Ok, Grade::Miss})
+        r.gradeNames.emplace_back(GradeWord(g));
+    r.gradeCounts = {t.perfect, t.good, t.ok, t.miss};
+    r.hits = t.perfect + t.good + t.ok;
+    r.judgeAccuracy = static_cast<float>(t.accuracy() / 100.0);
+    r.suggestedOffsetMs = timing.suggestedOffsetMs;
 }
 
 void PlaySession::Record(bool won) {
@@ -182,6 +200,8 @@ void PlaySession::Record(bool won) {
     r.misses = state.misses;
     // Every point is one struck obstacle, cleared gap or dash in time.
     r.hits = r.score;
+    if (TimingSession* timing = engine::World::Current()->Find<TimingSession>(); timing && timing->lastPlay)
+        TakeTally(*timing, r);
     auto& best = engine::World::Current()->Get<BestScores>();
     const ScoreRecord* before = best.Best(r.songKey, r.difficulty, r.mode);
     _previousBest = before ? std::optional<int32_t>(before->score) : std::nullopt;

@@ -27,6 +27,7 @@ class AudioClip;
 namespace game {
 
 class AdvancedMusicManager;
+class TimingSession;
 
 class PlaySession : public engine::Service {
 public:
@@ -84,6 +85,8 @@ private:
     void FinishPreparing(engine::World& world);
     void Apply(AdvancedMusicManager& clock);
     void Record(bool won);
+    // The judge's tally of the run just ended: grades, combo, timings, suggested offset.
+    static void TakeTally(TimingSession& timing, RunResult& r);
 
     SongEntry _song = [] {
         SongEntry e;
@@ -102,7 +105,6 @@ private:
     std::unique_ptr<engine::analysis::AnalysisJob> _job;
 
     engine::Handle<AdvancedMusicManager> _applied;  // the clock of the current run
-    float _songBaseVolume = 1;
     bool _runOver = false;
     std::optional<RunResult> _lastRun;
     bool _lastNewBest = false;

@@ -1,5 +1,6 @@
 #include "Library/RegisterLibrary.h"
 
+#include "Engine/audio/AudioSystem.h"
 #include "Engine/core/World.h"
 #include "Library/BestScores.h"
 #include "Library/PlaySession.h"
@@ -10,7 +11,13 @@
 namespace game {
 
 void AddLibraryServices(engine::World& world, const std::optional<std::string>& commandLineSong) {
-    world.Get<SettingsStore>();
+    // The volumes reach every sound now and after each change: the song and title music follow
+    // the music volume, every other source the effects volume.
+    world.Get<SettingsStore>().Listen([&world](const GameSettings& s) {
+        auto& audio = world.Get<engine::AudioSystem>();
+        audio.SetGroupVolume(engine::AudioGroup::Music, s.musicVolume);
+        audio.SetGroupVolume(engine::AudioGroup::Effects, s.effectsVolume);
+    });
     world.Get<BestScores>();
     world.Get<SongLibrary>();
     world.Get<HostEvents>();

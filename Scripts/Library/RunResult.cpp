@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Timing/Grade.h"
+
 namespace game {
 
 std::string RankFor(float accuracy, bool won) {
@@ -12,6 +14,11 @@ std::string RankFor(float accuracy, bool won) {
     if (accuracy >= 0.85f) return "B";
     if (accuracy >= 0.70f) return "C";
     return "D";
+}
+
+std::string RunResult::rank() const {
+    if (won && judgeAccuracy) return std::string(RankFor(static_cast<double>(*judgeAccuracy) * 100.0));
+    return RankFor(accuracy(), won);
 }
 
 HitErrorSummary SummariseHitErrors(const std::vector<float>& errors, int32_t binCount, float rangeMs) {

@@ -2,6 +2,7 @@
 // What one finished run leaves behind: the figures the results screen shows and the best
 // scores keep.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,23 @@ struct RunResult {
     std::vector<std::string> gradeNames;
     std::vector<int32_t> gradeCounts;
     std::vector<float> hitErrorsMs;
+    int32_t stray = 0;  // presses that judged nothing
+    // The judge's accuracy in [0, 1] under the Precise rules (points over the most the judged
+    // targets could give); unset under the Classic rules.
+    std::optional<float> judgeAccuracy;
+    // The offset the run's presses suggest (Precise, enough presses), and the one in force.
+    std::optional<int32_t> suggestedOffsetMs;
+    int32_t offsetMs = 0;
 
-    // Hits over hits and misses; 0 when nothing was judged.
+    // The judge's accuracy when it graded the run; else hits over hits and misses (0 when
+    // nothing was judged).
     float accuracy() const {
+        if (judgeAccuracy) return *judgeAccuracy;
         const int32_t judged = hits + misses;
         return judged > 0 ? static_cast<float>(hits) / static_cast<float>(judged) : 0.0f;
     }
+    // "F" for a failed run; a won one is ranked on the judge's scale when it graded the run.
+    std::string rank() const;
 };
 
 // The letter for an accuracy in [0, 1] on a won run; a failed run is "F".
@@ -44,6 +56,6 @@ struct HitErrorSummary {
     int32_t suggestedOffsetChangeMs = 0;
 };
 HitErrorSummary SummariseHitErrors(const std::vector<float>& errorsMs, int32_t binCount = 15,
-                                   float rangeMs = 150);
+                                   float rangeMs = 180);
 
 }  // namespace game

@@ -10,12 +10,14 @@ void SettingsStore::Reload() {
     GameSettings read = PPDataManager::Instance().LoadData<GameSettings>(kKeyName);
     if (read.savedVersion == 0) {
         _current = GameSettings{};  // never saved: the defaults
-        return;
+    } else {
+        std::vector<std::string> notes;
+        _current = Sanitised(read, &notes);
+        for (const std::string& n : notes)
+            engine::Debug::LogWarning("Settings: " + n);
     }
-    std::vector<std::string> notes;
-    _current = Sanitised(read, &notes);
-    for (const std::string& n : notes)
-        engine::Debug::LogWarning("Settings: " + n);
+    for (auto& l : _listeners)
+        l(_current);
 }
 
 void SettingsStore::EnsureLoaded() {

@@ -4,10 +4,12 @@
 #include "Engine/tween/SpriteTweens.h"
 #include "Engine/tween/TransformTweens.h"
 #include "Engine/tween/Tweens.h"
+#include "Library/Motion.h"
 
 namespace game {
 
 void Obstacle::Start() {
+    if (ReducedMotion()) return;  // the player asked for a still screen
     // Each cycle restarts from the rest rotation; the shake ends with the obstacle.
     Tweens::PunchRotation(transform(), Vector3{0, 0, shakeAngle}, shakeDuration, 10, 1.0f)
         .LoopForever(LoopMode::Restart);

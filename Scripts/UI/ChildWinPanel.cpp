@@ -6,6 +6,7 @@
 #include "Engine/render/SpriteRenderer.h"
 #include "Engine/ui/Image.h"
 #include "Game/FlowerFall.h"
+#include "Library/Motion.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void ChildWinPanel::Awake() {
 
 void ChildWinPanel::Start() {
     if (audioSource) audioSource->Play();
+    if (ReducedMotion()) return;  // the win sound, without the flower rain
     spawnCoroutine = StartCoroutine(SpawnLoop());
 }
 

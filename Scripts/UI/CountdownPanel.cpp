@@ -7,6 +7,7 @@
 #include "Engine/ui/Text.h"
 #include "Library/SettingsStore.h"
 #include "ProjectBase/UI/UIManager.h"
+#include "Timing/TimingSession.h"
 #include "Timing/TimingSettings.h"
 
 namespace game {
@@ -19,8 +20,11 @@ bool CountdownPanel::Wanted() {
             return true;
         case 2:
             return false;
-        default:
-            return LoadJudgeMode() == JudgeMode::Precise;
+        default: {
+            // The run's mode: the command line's --judge counts as much as the stored one.
+            TimingSession* timing = world->Find<TimingSession>();
+            return (timing ? timing->mode() : LoadJudgeMode()) == JudgeMode::Precise;
+        }
     }
 }
 
@@ -34,7 +38,8 @@ void CountdownPanel::Update() {
     if (_done) return;
     const double left = _end - Time::unscaledTime();
     if (Text* t = GetControler<Text>("CountText"))
-        t->text = std::to_string(std::max(1, static_cast<int>(std::ceil(left))));
+        // A millisecond of slack: the clock's float rounding must not show a "4" at the start.
+        t->text = std::to_string(std::max(1, static_cast<int>(std::ceil(left - 0.001))));
     if (left > 0) return;
     _done = true;
     UIManager::Instance().HidePanel("CountdownPanel");

@@ -24,15 +24,17 @@ void ResultsPanel::Start() {
         SetText("HeadingText", Tr("results"));
         return;
     }
-    SetText("HeadingText", Tr(run->won ? "won" : "failed") + "  " + RankFor(run->accuracy(), run->won));
+    SetText("HeadingText", Tr(run->won ? "won" : "failed") + "  " + run->rank());
     SetText("SongText", run->songTitle + " · " + Tr(run->difficulty) + " · " + Tr(run->mode));
     SetText("ScoreValue", Tr("score") + "  " + std::to_string(run->score));
     std::string figures = Tr("accuracy") + "  " + FormatFixed(run->accuracy() * 100, 1) + "%\n" + Tr("hits") +
                           "  " + std::to_string(run->hits) + "     " + Tr("misses") + "  " +
                           std::to_string(run->misses);
-    if (run->maxCombo > 0) figures += "\n" + Tr("maxCombo") + "  " + std::to_string(run->maxCombo);
+    if (run->judgeAccuracy) figures += "     " + Tr("stray") + "  " + std::to_string(run->stray);
+    figures += "\n" + Tr("maxCombo") + "  " + std::to_string(run->maxCombo);
     for (size_t i = 0; i < run->gradeNames.size() && i < run->gradeCounts.size(); ++i)
-        figures += (i == 0 ? "\n" : "   ") + run->gradeNames[i] + " " + std::to_string(run->gradeCounts[i]);
+        figures +=
+            (i == 0 ? "\n" : "   ") + Tr(run->gradeNames[i]) + " " + std::to_string(run->gradeCounts[i]);
     SetText("FiguresText", figures);
     std::string best;
     if (session.lastRunWasNewBest()) best = Tr("newBest");
@@ -50,10 +52,14 @@ void ResultsPanel::DrawHistogram() {
         return;
     }
     const HitErrorSummary s = SummariseHitErrors(run->hitErrorsMs);
-    SetText("TimingText", Tr("early") + " ←  " + FormatFixed(s.meanMs, 1) + " ± " +
-                              FormatFixed(s.spreadMs, 1) + " ms  → " + Tr("late") + "\n" + Tr("offset") +
-                              " " + (s.suggestedOffsetChangeMs >= 0 ? "+" : "") +
-                              std::to_string(s.suggestedOffsetChangeMs) + " ms");
+    auto signedMs = [](int32_t ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; };
+    // The mean is signed (early below zero), the spread is its standard deviation.
+    std::string timing = Tr("early") + " ←  " + (s.meanMs > 0 ? "+" : "") + FormatFixed(s.meanMs, 1) + " ± " +
+                         FormatFixed(s.spreadMs, 1) + " ms  → " + Tr("late");
+    if (run->suggestedOffsetMs)
+        timing += "\n" + Tr("offset") + " " + signedMs(*run->suggestedOffsetMs) + "  (" + Tr("settingNow") +
+                  " " + signedMs(run->offsetMs) + ")";
+    SetText("TimingText", timing);
     if (!histogram) return;
     const int most = std::max(1, *std::max_element(s.bins.begin(), s.bins.end()));
     const float width = histogram->rect().width / static_cast<float>(s.bins.size());
@@ -69,8 +75,11 @@ void ResultsPanel::DrawHistogram() {
                           std::max(4.0f, height * static_cast<float>(s.bins[i]) / static_cast<float>(most))});
         rt->SetAnchoredPosition({width * (static_cast<float>(i) + 0.1f), 0});
         auto* img = bar->AddComponent<Image>();
-        const bool centre = i == s.bins.size() / 2;
-        img->SetColor(centre ? Color{0.235f, 0.792f, 0.647f, 1} : Color{0.694f, 0.549f, 1, 1});
+        // Early bars on the left in blue, late ones on the right in orange, on time in green.
+        const size_t centre = s.bins.size() / 2;
+        img->SetColor(i == centre  ? Color{0.235f, 0.792f, 0.647f, 1}
+                      : i < centre ? Color{0.420f, 0.600f, 1.000f, 1}
+                                   : Color{1.000f, 0.620f, 0.420f, 1});
         img->raycastTarget = false;
     }
 }

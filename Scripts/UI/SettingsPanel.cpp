@@ -11,7 +11,9 @@
 #include "Library/SettingsStore.h"
 #include "ProjectBase/ResManager/ResManager.h"
 #include "ProjectBase/UI/UIManager.h"
+#include "Timing/TimingSession.h"
 #include "Timing/TimingSettings.h"
+#include "UI/CalibrationPanel.h"
 
 namespace game {
 
@@ -120,6 +122,8 @@ void SettingsPanel::Show() {
     if (Text* heading = GetControler<Text>("HeadingText")) heading->text = Tr("settings");
     if (Text* message = GetControler<Text>("MessageText")) message->text = _message;
     if (Text* back = GetControler<Text>("BackLabel")) back->text = Tr("back");
+    if (Text* calibrate = GetControler<Text>("CalibrateLabel")) calibrate->text = Tr("calibrate");
+    _shownOffsetMs = LoadAudioOffsetMs();
 }
 
 void SettingsPanel::Step(Item item, int direction) {
@@ -161,10 +165,27 @@ void SettingsPanel::Step(Item item, int direction) {
             break;
     }
     Store().Set(s);
+    if (item == Item::Offset || item == Item::Judge) ApplyTimingToSession();
     Show();
 }
 
+void SettingsPanel::ApplyTimingToSession() {
+    // The next run takes them, even when the session read the older ones already.
+    if (auto* session = World::Current()->Find<TimingSession>()) {
+        session->SetMode(LoadJudgeMode());
+        session->SetOffsetMs(LoadAudioOffsetMs());
+    }
+}
+
+bool SettingsPanel::calibrating() const {
+    for (CalibrationPanel* open : FindObjectsOfType<CalibrationPanel>())
+        if (open->gameObject()->activeInHierarchy()) return true;
+    return false;
+}
+
 void SettingsPanel::Update() {
+    // A calibration accepted over this screen changes the offset shown.
+    if (const int32_t offset = LoadAudioOffsetMs(); offset != _shownOffsetMs) Show();
     if (!_capturing) return;
     if (Input::GetKeyDown("escape") && _captureFor != GameAction::Pause) {
         _capturing = false;
@@ -181,7 +202,14 @@ void SettingsPanel::Update() {
 }
 
 void SettingsPanel::OnBtnClick(const std::string& btnName) {
-    if (btnName == "BackBtn") UIManager::Instance().HidePanel("SettingsPanel");
+    // The calibration over this screen takes Escape and the taps; it closes itself.
+    if (calibrating()) return;
+    if (btnName == "BackBtn") {
+        UIManager::Instance().HidePanel("SettingsPanel");
+    } else if (btnName == "CalibrateOffsetBtn") {
+        _capturing = false;
+        CalibrationPanel::Open();
+    }
 }
 
 }  // namespace game

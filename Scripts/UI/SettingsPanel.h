@@ -42,6 +42,8 @@ public:
     void Step(Item item, int direction);
     // The key row waiting for a key, if any.
     bool capturing() const { return _capturing; }
+    // True while the offset calibration ("CalibrateOffsetBtn") is open over this screen.
+    bool calibrating() const;
 
     static constexpr auto Fields() {
         return std::tuple_cat(BasePanel::Fields(), std::tuple{Field("rows", &SettingsPanel::rows),
@@ -59,11 +61,13 @@ private:
     void MakeRows();
     void Show();
     std::string ValueOf(Item item) const;
+    void ApplyTimingToSession();
 
     std::vector<Row> _rows;
     bool _capturing = false;
     GameAction _captureFor = GameAction::Hit;
     std::string _message;
+    int32_t _shownOffsetMs = 0;
 };
 
 }  // namespace game

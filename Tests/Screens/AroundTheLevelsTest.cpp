@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "Engine/ui/UIService.h"
+#include "Game/AdvancedMusicManager.h"
 #include "Library/BestScores.h"
 #include "Library/PlaySession.h"
 #include "Library/RegisterLibrary.h"
 #include "Library/SettingsStore.h"
 #include "Library/SongLibrary.h"
 #include "Path/LineGenerator.h"
+#include "Path/PressJudgement.h"
 #include "ProjectBase/UI/UIManager.h"
 #include "Tests/ProjectBase/PersistentFolder.h"
 #include "Tests/Screens/ScreenWorld.h"
+#include "Timing/PreciseJudge.h"
+#include "Timing/TimingSession.h"
 #include "Timing/TimingSettings.h"
 #include "UI/CountdownPanel.h"
 #include "UI/FailPanel.h"
@@ -111,6 +115,72 @@ TEST_F(Around, SongListToARunToItsResultsAndAQuickRetry) {
     EXPECT_EQ(w->Get<BestScores>().Best(kBuiltInSongKey, "Hard", "classic")->plays, 2);
 }
 
+TEST_F(Around, APreciseRunsResultsComeFromTheJudgesTally) {
+    w->Get<TimingSession>().SetMode(JudgeMode::Precise);
+    ASSERT_TRUE(w->LoadSceneNow("Game"));
+    w.Step(2);
+    PressJudgement* judgement = PressJudgement::For(LineGenerator::Instance());
+    ASSERT_NE(judgement, nullptr);
+    const auto* judge = dynamic_cast<const PreciseJudge*>(judgement->judge());
+    ASSERT_NE(judge, nullptr);
+    AdvancedMusicManager* clock = AdvancedMusicManager::Existing();
+    ASSERT_NE(clock, nullptr);
+    // The first 35 targets struck 20 ms late, then nothing: ten misses end the run.
+    GameObject* hit = GameObject::Find("HitBtn");
+    ASSERT_NE(hit, nullptr);
+    w->Get<engine::UIService>().Rebuild();
+    const Vector2 at = *engine::UIService::ScreenCenterOf(*hit);
+    const double hostMinusMusic = w.host().now() - clock->MusicTimeNow();
+    ASSERT_GE(judge->targets().size(), 45u);
+    for (size_t i = 0; i < 35; ++i) {
+        const double t = judge->targets()[i].time + 0.020 + hostMinusMusic;
+        w.host().ScheduleFinger(t, static_cast<int64_t>(i + 1), true, at);
+        w.host().ScheduleFinger(t + 0.03, static_cast<int64_t>(i + 1), false, at);
+    }
+    for (int i = 0; i < 120 * 60 && !Panel<FailPanel>("FailPanel"); ++i)
+        w.Step();
+    ASSERT_NE(Panel<FailPanel>("FailPanel"), nullptr);
+    w.Step();
+    ASSERT_TRUE(session().lastRun().has_value());
+    const RunResult& run = *session().lastRun();
+    EXPECT_EQ(run.mode, "precise");
+    EXPECT_EQ(run.gradeCounts, (std::vector<int32_t>{35, 0, 0, 10}));
+    EXPECT_EQ(run.hits, 35);
+    EXPECT_EQ(run.misses, 10);
+    EXPECT_EQ(run.maxCombo, 35);
+    EXPECT_NEAR(run.accuracy(), 35.0 / 45.0, 1e-6);  // points over the most 45 targets could give
+    ASSERT_EQ(run.hitErrorsMs.size(), 35u);
+    EXPECT_NEAR(run.hitErrorsMs.front(), 20.0f, 1.0f);
+    EXPECT_EQ(run.suggestedOffsetMs, std::optional<int32_t>(20));
+    EXPECT_EQ(run.rank(), "F");
+    // Kept apart from the Classic best of the same song and difficulty.
+    const ScoreRecord* best = w->Get<BestScores>().Best(kBuiltInSongKey, "Normal", "precise");
+    ASSERT_NE(best, nullptr);
+    EXPECT_NEAR(best->accuracy, 35.0f / 45.0f, 1e-5f);
+    EXPECT_EQ(best->maxCombo, 35);
+    EXPECT_EQ(w->Get<BestScores>().Best(kBuiltInSongKey, "Normal", "classic"), nullptr);
+
+    s.TapNamed("ResultsBtn");
+    w.Step();
+    const std::string figures = TextOf("FiguresText");
+    EXPECT_NE(figures.find("准确率  77.8%"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("完美 35"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("错过 10"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("最大连击  35"), std::string::npos) << figures;
+    const std::string timing = TextOf("TimingText");
+    EXPECT_NE(timing.find("+20.0 ± 0.0 ms"), std::string::npos) << timing;
+    EXPECT_NE(timing.find("建议偏移 +20 ms"), std::string::npos) << timing;
+    // The histogram: every press in the bin just late of the centre.
+    std::vector<float> heights;
+    for (int i = 0; i < 15; ++i) {
+        GameObject* bar = GameObject::Find("Bar" + std::to_string(i));
+        ASSERT_NE(bar, nullptr) << i;
+        heights.push_back(static_cast<RectTransform*>(bar->transform())->sizeDelta().y);
+    }
+    EXPECT_EQ(std::max_element(heights.begin(), heights.end()) - heights.begin(), 8);
+    EXPECT_GT(heights[8], 4 * heights[7]);
+}
+
 TEST_F(Around, TheTitlesButtonStillPlaysThroughTheCover) {
     s.TapNamed("TitleBtn");
     w.StepSeconds(0.5);
@@ -174,11 +244,19 @@ TEST_F(Around, TheHudPlaysOnTheBoundKeys) {
 }
 
 TEST_F(Around, AResumeIsCountedInWhenTheSettingsWantIt) {
-    for (int setting : {2, 1}) {  // never, then always
-        SCOPED_TRACE(setting);
+    struct Case {
+        int setting;  // 0 follows the mode, 1 always, 2 never
+        JudgeMode mode;
+        bool counted;
+    };
+    for (Case c : {Case{2, JudgeMode::Precise, false}, Case{1, JudgeMode::Classic, true},
+                   Case{0, JudgeMode::Classic, false}, Case{0, JudgeMode::Precise, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.setting << (c.mode == JudgeMode::Precise ? " precise" : " classic"));
         GameSettings s2 = w->Get<SettingsStore>().current();
-        s2.resumeCountdown = setting;
+        s2.resumeCountdown = c.setting;
         w->Get<SettingsStore>().Set(s2);
+        w->Get<TimingSession>().SetMode(c.mode);  // as the command line's --judge sets it
         ASSERT_TRUE(w->LoadSceneNow("Game"));
         w.StepSeconds(3);
         s.PressKey("escape");  // pause
@@ -188,7 +266,7 @@ TEST_F(Around, AResumeIsCountedInWhenTheSettingsWantIt) {
         s.PressKey("escape");  // resume
         w.Step(2);
         EXPECT_EQ(Panel<StopPanel>("StopPanel"), nullptr);
-        if (setting == 2) {
+        if (!c.counted) {
             EXPECT_EQ(Panel<CountdownPanel>("CountdownPanel"), nullptr);
             EXPECT_EQ(Time::timeScale(), 1);
             continue;

@@ -310,7 +310,8 @@ TEST(AudioSource, RegisteredWithItsEditorFields) {
 
     std::vector<std::string_view> names;
     ForEachFieldDesc<AudioSource>([&](auto field) { names.push_back(field.name); });
-    EXPECT_EQ(names, (std::vector<std::string_view>{"clip", "volume", "loop", "playOnAwake", "mute"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{"clip", "volume", "loop", "playOnAwake", "mute", "group"}));
 }
 
 TEST(AudioSource, AVolumeWrittenThroughItsFieldIsHeard) {
@@ -324,6 +325,27 @@ TEST(AudioSource, AVolumeWrittenThroughItsFieldIsHeard) {
     });
     aw.Frame(256);
     EXPECT_FLOAT_EQ(Left(aw.Frame(10))[0], 0.25f);
+}
+
+TEST(AudioSource, EachGroupFollowsItsOwnVolumeAlsoWhilePlaying) {
+    AudioWorld aw;
+    AudioSource* music = aw.MakeSource("music");
+    music->group = AudioGroup::Music;
+    music->clip = aw.Clip(std::vector<float>(40000, 0.5f));
+    AudioSource* effect = aw.MakeSource("effect");
+    effect->SetVolume(0.5f);
+    aw.audio.SetGroupVolume(AudioGroup::Effects, 0.5f);
+    music->Play();
+    effect->PlayOneShot(aw.Clip(std::vector<float>(40000, 1.0f)), 0.5f);  // 1 * 0.5 * 0.5 * 0.5
+    aw.Frame(256);
+    EXPECT_FLOAT_EQ(Left(aw.Frame(10))[0], 0.5f + 0.125f);
+    // A change reaches voices already playing, in the next frame, and only those of its group.
+    aw.audio.SetGroupVolume(AudioGroup::Music, 0.2f);
+    aw.Frame(256);
+    EXPECT_FLOAT_EQ(Left(aw.Frame(10))[0], 0.1f + 0.125f);
+    aw.audio.SetGroupVolume(AudioGroup::Effects, 0);
+    aw.Frame(256);
+    EXPECT_FLOAT_EQ(Left(aw.Frame(10))[0], 0.1f);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@ MusicManager::MusicManager() {
 
 AudioSource* MusicManager::BgmSource() {
     if (!bgm)
-        if (World* world = World::Current())
+        if (World* world = World::Current()) {
             bgm = Handle<AudioSource>(world->CreateGameObject("BGM")->AddComponent<AudioSource>());
+            bgm->group = AudioGroup::Music;  // follows the player's music volume
+        }
     return bgm.Get();
 }
 

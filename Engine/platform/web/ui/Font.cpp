@@ -254,4 +254,21 @@ std::shared_ptr<Font> LoadFontFromFile(const std::filesystem::path& path) {
     return LoadFontFromStream(*stream, path.stem().string());
 }
 
+// The browser has no system fonts to fall back on: every text is drawn in the shipped face.
+bool Font::LacksGlyphsOf(std::string_view utf8) const {
+    for (char32_t cp : Decode(utf8))
+        if (cp >= 0x80 && !HasGlyph(cp)) return true;
+    return false;
+}
+
+void Font::SetFallbackFile(std::filesystem::path, int) {}
+
+const Font& Font::FaceFor(std::string_view) const {
+    return *this;
+}
+
+std::shared_ptr<Font> OpenFontFile(const std::filesystem::path& path, int) {
+    return LoadFontFromFile(path);
+}
+
 }  // namespace engine
