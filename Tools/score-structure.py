@@ -13,7 +13,12 @@ Usage:
       2:1, 3:2 or 4:3 ratio (either way, within 6 %) to the track's median interval. The summary
       counts the tracks where that share is 10 % or more.
   Tools/score-structure.py charts TAMSINE AUDIO...
-      Per track and difficulty: the `tamsine chart` line, plus a headless autoplay run of the chart.
+      Per track and difficulty: the `tamsine chart` figures, a headless autoplay run of the chart and
+      a run of the precise judge with a scripted player 20 ms off (`--tap-at-beats 20:SEED`, one seed
+      per track); then per difficulty the goals' counts. JOBS (default 4) tracks run at once.
+  Tools/score-structure.py list SONG_SETS SET FOLDER...
+      The paths of one set ("tune" or "check") of Tools/song-sets.txt, found by file name under the
+      folders; a name found nowhere or twice is reported and makes the exit status 1.
 
 TAMSINE is the built executable. Analyses are written to a scratch folder and kept there so that a
 second mode over the same files does not analyse them again.
@@ -109,37 +114,98 @@ def flips(tamsine, files):
           (n, len(shares), 100.0 * n / max(1, len(shares))))
 
 
+def play(tamsine, audio, analysis, difficulty, seconds, extra):
+    """One headless play-through of the song's chart; returns (won, the summary line)."""
+    run = subprocess.run([tamsine, "--headless", "--scene", "Game", "--song", audio, "--analysis", analysis,
+                          "--difficulty", difficulty, "--seconds", "%.0f" % seconds, "--log", os.devnull,
+                          "--data", os.path.join(SCRATCH, "data", os.path.basename(analysis))] + extra, capture_output=True, text=True)
+    summary = [l for l in run.stdout.splitlines() if l.startswith("summary:")]
+    line = summary[-1] if summary else (run.stderr.strip().splitlines() or ["no summary"])[-1]
+    return bool(re.search(r"outcome=won", line)), line
+
+
+def chart_one(tamsine, audio, seed):
+    """The chart line and two players (autoplay, precise taps jittered 20 ms) per difficulty."""
+    doc, err = analyse(tamsine, audio)
+    if doc is None:
+        return os.path.basename(audio), None, err
+    key = re.sub(r"[^A-Za-z0-9_.-]", "_", os.path.abspath(audio))
+    analysis = os.path.join(SCRATCH, key + ".json")
+    seconds = float(doc.get("audio_duration") or 600.0) + 30.0
+    rows = {}
+    for d in ("easy", "normal", "hard"):
+        out = os.path.join(SCRATCH, key + "." + d + ".chart.json")
+        p = subprocess.run([tamsine, "chart", audio, "--analysis", analysis, "-o", out, "--difficulty", d],
+                           capture_output=True, text=True)
+        line = p.stdout.strip().splitlines()[-1] if p.stdout.strip() else p.stderr.strip()
+        vals = dict(re.findall(r"(\w+)=([-\w.]+)", line))
+        vals["bpm"] = doc["tempo"]
+        vals["auto"], vals["auto_line"] = play(tamsine, audio, analysis, d, seconds, ["--autoplay"])
+        vals["taps"], vals["taps_line"] = play(tamsine, audio, analysis, d, seconds,
+                                               ["--judge", "precise", "--tap-at-beats", "20:%d" % seed])
+        rows[d] = vals
+    return os.path.basename(audio), rows, ""
+
+
+BANDS = {"easy": (20, 45), "normal": (40, 75), "hard": (70, 130)}
+
+
 def charts(tamsine, files):
+    """Per track and difficulty: the `tamsine chart` figures and whether autoplay and the precise
+    20 ms player win; then a summary per difficulty with the goals' counts."""
+    from concurrent.futures import ThreadPoolExecutor
+    jobs = int(os.environ.get("JOBS", "4"))
+    with ThreadPoolExecutor(jobs) as pool:
+        results = list(pool.map(lambda a: chart_one(tamsine, a[1], a[0] + 1), enumerate(files)))
     figures = {}
-    for audio in files:
-        doc, err = analyse(tamsine, audio)
-        if doc is None:
-            print("%-28s REFUSED %s" % (os.path.basename(audio), err))
+    for name, rows, err in results:
+        if rows is None:
+            print("%-28s REFUSED %s" % (name, err))
             continue
-        key = re.sub(r"[^A-Za-z0-9_.-]", "_", os.path.abspath(audio))
-        analysis = os.path.join(SCRATCH, key + ".json")
-        for d in ("easy", "normal", "hard"):
-            out = os.path.join(SCRATCH, key + "." + d + ".chart.json")
-            p = subprocess.run([tamsine, "chart", audio, "--analysis", analysis, "-o", out, "--difficulty", d],
-                               capture_output=True, text=True)
-            line = p.stdout.strip().splitlines()[-1] if p.stdout.strip() else p.stderr.strip()
-            vals = dict(re.findall(r"(\w+)=([-\w.]+)", line))
-            run = subprocess.run([tamsine, "--headless", "--autoplay", "--scene", "Game", "--song", audio,
-                                  "--analysis", analysis, "--difficulty", d, "--data", os.path.join(SCRATCH, "data")],
-                                 capture_output=True, text=True)
-            summary = [l for l in run.stdout.splitlines() if "outcome" in l or "summary" in l]
-            won = bool(re.search(r"outcome=win", run.stdout))
-            vals["won"] = won
-            figures.setdefault(d, []).append(vals)
-            print("%-28s %s autoplay=%s" % (os.path.basename(audio), line, "win" if won else
-                                            (summary[-1] if summary else "no summary")))
-    for d, rows in figures.items():
+        for d, v in rows.items():
+            figures.setdefault(d, []).append((name, v))
+            print("%-28s %-6s bpm=%5.1f per_min=%5s accent=%4s empty=%2s min_spacing=%5s viol=%s auto=%s taps=%s" %
+                  (name, d, v["bpm"], v.get("per_min"), v.get("accent_ratio"), v.get("longest_empty_beats"),
+                   v.get("min_spacing"), v.get("violations"), "won" if v["auto"] else "LOST",
+                   "won" if v["taps"] else "LOST"))
+            for k in ("auto", "taps"):
+                if not v[k]:
+                    print("    %s: %s" % (k, v[k + "_line"]))
+    for d in ("easy", "normal", "hard"):
+        rows = [v for _, v in figures.get(d, [])]
+        if not rows:
+            continue
         num = lambda k: [float(r[k].rstrip("s")) for r in rows if k in r]
-        print("%s: tracks=%d per_min %.1f..%.1f (mean %.1f) min_spacing>=%.2fs accent_ratio mean %.2f min %.2f "
-              "longest_empty_beats max %d spacing_violations %d autoplay_wins %d" %
+        lo, hi = BANDS[d]
+        print("%s: tracks=%d per_min %.1f..%.1f (mean %.1f, %d outside %d-%d) accent_ratio mean %.2f min %.2f "
+              "(%d below 1.4) longest_empty_beats max %d (%d over 8) spacing_violations %d autoplay_wins %d "
+              "taps20_wins %d" %
               (d, len(rows), min(num("per_min")), max(num("per_min")), np.mean(num("per_min")),
-               min(num("min_spacing")), np.mean(num("accent_ratio")), min(num("accent_ratio")),
-               max(num("longest_empty_beats")), sum(num("violations")), sum(r["won"] for r in rows)))
+               sum(not lo <= x <= hi for x in num("per_min")), lo, hi, np.mean(num("accent_ratio")),
+               min(num("accent_ratio")), sum(x < 1.4 for x in num("accent_ratio")),
+               max(num("longest_empty_beats")), sum(x > 8 for x in num("longest_empty_beats")),
+               sum(num("violations")), sum(r["auto"] for r in rows), sum(r["taps"] for r in rows)))
+
+
+def list_set(set_file, which, folders):
+    """The audio files of one set of the song-sets file, found by name under the folders."""
+    found = {}
+    for folder in folders:
+        for base, _, names in os.walk(folder):
+            for n in names:
+                found.setdefault(n, []).append(os.path.join(base, n))
+    missing = 0
+    for line in open(set_file, encoding="utf-8"):
+        parts = line.split()
+        if len(parts) != 3 or parts[0].startswith("#") or parts[0] != which:
+            continue
+        paths = found.get(parts[2], [])
+        if len(paths) != 1:
+            sys.stderr.write("%s: %s\n" % (parts[2], "not found" if not paths else "found twice: %s" % paths))
+            missing += 1
+            continue
+        print(paths[0])
+    return 1 if missing else 0
 
 
 def main(argv):
@@ -153,6 +219,8 @@ def main(argv):
         flips(tamsine, rest)
     elif mode == "charts":
         charts(tamsine, rest)
+    elif mode == "list":
+        return list_set(tamsine, rest[0], rest[1:])
     else:
         print(__doc__)
         return 2

@@ -10,22 +10,23 @@ enum class ChartDifficulty { Easy, Normal, Hard };
 struct ChartRules {
     double minSpacing;       // seconds between two presses, at least
     double perMinute;        // events a minute the level aims at in loud passages
+    double softPerMinute;    // ... and in the softest passages that still get events
     int longestRun;          // events on consecutive grid slots before a rest is due
     int restSlots;           // free grid slots after such a run
-    int barsPerEvent;        // outside quiet passages, at least one event in this many bars
+    int longestEmptyBeats;   // outside quiet passages, never more beats than this without an event
     double everyOtherAbove;  // bpm above which the tap grid takes every other beat (0: never)
 };
 
 constexpr ChartRules RulesFor(ChartDifficulty d) {
     switch (d) {
         case ChartDifficulty::Easy:
-            return {0.6, 32.0, 2, 2, 2, 140.0};
+            return {0.6, 32.0, 24.0, 2, 2, 12, 140.0};
         case ChartDifficulty::Normal:
-            return {0.4, 53.0, 4, 1, 1, 140.0};
+            return {0.4, 52.0, 44.0, 4, 1, 8, 140.0};
         case ChartDifficulty::Hard:
-            return {0.25, 96.0, 16, 1, 1, 0.0};
+            return {0.25, 100.0, 80.0, 16, 1, 8, 0.0};
     }
-    return {0.4, 56.0, 4, 1, 1, 140.0};
+    return {0.4, 52.0, 44.0, 4, 1, 8, 140.0};
 }
 
 constexpr std::string_view DifficultyName(ChartDifficulty d) {

@@ -15,8 +15,11 @@ using BT = EffectBeats::BannerType;
 
 // A bar whose mean energy is below this (about 20 dB under the song's loud parts) is quiet.
 constexpr double kQuietEnergy = 0.45;
-// Density follows energy: a bar at kQuietEnergy gets kLeastDensityShare of the full density.
-constexpr double kLeastDensityShare = 0.35;
+// A bar whose beats carry on average less than this accent (a held pad, a fading chord) has
+// nothing to strike, however loud it is: it counts as quiet too.
+constexpr double kStillAccent = 0.35;
+// Density follows energy: from the soft rate at kQuietEnergy to the full rate at kLoudEnergy.
+constexpr double kLoudEnergy = 0.85;
 // The lead-in: no press in the first bars of the music.
 constexpr int kLeadInBars = 2;
 // Headings stay within +-65 degrees of +X, so the path always moves on and never crosses itself.
@@ -85,7 +88,7 @@ private:
                 grid = std::max(grid, 2);
             if (sec.beatsPerBar % grid != 0) grid = sec.beatsPerBar;
             _grid.push_back(grid);
-            _density.push_back(_rules.perMinute * period / 60.0);
+            _period.push_back(period);
             // The grid's phase in the bar: the one on the stronger beats (every other beat may be
             // the backbeat).
             int phase = 0;
@@ -189,79 +192,25 @@ private:
     }
 
     // Per phrase, as many obstacles as the density and the bars' energy ask for (the remainder
-    // carried on), first the strongest slot of every bar that needs one for coverage, then the
-    // strongest slots of the whole phrase: freedom to find the accents, without long empty stretches.
+    // carried on), on the strongest slots of the phrase; then the stretches that are still too long
+    // without an event get the strongest slot that fits in them. Accents first, coverage after, so
+    // that a bar with nothing strong in it does not pull an obstacle onto a weak beat unless the
+    // player would otherwise wait too long.
     void PlaceObstacles() {
         double carry = 0.0;
         std::size_t k = 0;
-        int barsWithout = 0;
         while (k < _slots.size()) {
             std::size_t end = k + 1;
             while (end < _slots.size() && !_a.shape[_slots[end].beat].phraseStart &&
                    _slots[end].section == _slots[k].section)
                 ++end;
-            // The phrase's bars: runs of slots up to the next downbeat.
-            std::vector<std::pair<std::size_t, std::size_t>> bars;
-            for (std::size_t b = k; b < end;) {
-                std::size_t e = b + 1;
-                while (e < end && _a.shape[_slots[e].beat].barPosition != 0)
-                    ++e;
-                bars.emplace_back(b, e);
-                b = e;
-            }
-            double want = 0.0;
-            bool any = false;
-            for (const auto& [b, e] : bars) {
-                const std::size_t first = _slots[b].beat;
-                const std::size_t last = e < _slots.size() ? _slots[e].beat : _a.beats.size();
-                bool playable = false;
-                for (std::size_t j = b; j < e; ++j)
-                    playable = playable || Playable(j);
-                if (!playable) continue;
-                any = true;
-                double energy = 0.0;
-                for (std::size_t i = first; i < last; ++i)
-                    energy += _a.shape[i].energy;
-                energy /= static_cast<double>(std::max<std::size_t>(1, last - first));
-                const double share = std::clamp((energy - kQuietEnergy) / (0.85 - kQuietEnergy), 0.0, 1.0);
-                want += _density[_slots[k].section] * static_cast<double>(last - first) *
-                        (kLeastDensityShare + (1.0 - kLeastDensityShare) * share);
-            }
-            if (!any) {
+            const double want = WantedIn(k, end);
+            if (want <= 0.0) {
                 carry = 0.0;
-                barsWithout = 0;
                 k = end;
                 continue;
             }
             carry += want;
-            auto bestFitting = [&](std::size_t b, std::size_t e) -> std::optional<std::size_t> {
-                std::optional<std::size_t> best;
-                for (std::size_t j = b; j < e; ++j) {
-                    if (Fits(j, false) && (!best || _slots[j].score > _slots[*best].score)) best = j;
-                }
-                return best;
-            };
-            int placed = 0;
-            for (const auto& [b, e] : bars) {
-                bool has = false;
-                bool playable = false;
-                for (std::size_t j = b; j < e; ++j) {
-                    has = has || _slots[j].taken;
-                    playable = playable || Playable(j);
-                }
-                if (!playable) {
-                    barsWithout = 0;
-                    continue;
-                }
-                if (!has && barsWithout + 1 >= _rules.barsPerEvent) {
-                    if (auto j = bestFitting(b, e)) {
-                        Take(*j, false);
-                        ++placed;
-                        has = true;
-                    }
-                }
-                barsWithout = has ? 0 : barsWithout + 1;
-            }
             int taken = 0;
             for (std::size_t j = k; j < end; ++j)
                 taken += _slots[j].taken;
@@ -276,11 +225,72 @@ private:
                 if (Fits(j, false)) {
                     Take(j, false);
                     ++taken;
-                    ++placed;
                 }
             }
             carry = std::max(-2.0, carry - taken);
             k = end;
+        }
+        Cover();
+    }
+
+    // Events the slots [k, end) of one phrase ask for: each bar's beats times the density at its
+    // energy, from the soft rate at the quiet threshold to the full rate in the loud parts.
+    double WantedIn(std::size_t k, std::size_t end) const {
+        double want = 0.0;
+        for (std::size_t b = k; b < end;) {
+            std::size_t e = b + 1;
+            while (e < end && _a.shape[_slots[e].beat].barPosition != 0)
+                ++e;
+            bool playable = false;
+            for (std::size_t j = b; j < e; ++j)
+                playable = playable || Playable(j);
+            if (playable) {
+                const std::size_t first = _slots[b].beat;
+                const std::size_t last = e < _slots.size() ? _slots[e].beat : _a.beats.size();
+                double energy = 0.0;
+                for (std::size_t i = first; i < last; ++i)
+                    energy += _a.shape[i].energy;
+                energy /= static_cast<double>(std::max<std::size_t>(1, last - first));
+                const double share =
+                    std::clamp((energy - kQuietEnergy) / (kLoudEnergy - kQuietEnergy), 0.0, 1.0);
+                const double perMinute =
+                    _rules.softPerMinute + (_rules.perMinute - _rules.softPerMinute) * share;
+                want += perMinute * _period[_slots[k].section] / 60.0 * static_cast<double>(last - first);
+            }
+            b = e;
+        }
+        return want;
+    }
+
+    // No stretch of more than the difficulty's longest empty beats (quiet beats end a stretch)
+    // after the first event: a stretch that grows too long gets the strongest fitting slot among
+    // its last beats, and the scan goes on from there.
+    void Cover() {
+        const std::size_t n = _a.beats.size();
+        const auto limit = static_cast<std::size_t>(_rules.longestEmptyBeats);
+        std::vector<std::ptrdiff_t> slotAt(n, -1);
+        for (std::size_t j = 0; j < _slots.size(); ++j)
+            slotAt[_slots[j].beat] = static_cast<std::ptrdiff_t>(j);
+        auto taken = [&](std::size_t i) {
+            return slotAt[i] >= 0 && _slots[static_cast<std::size_t>(slotAt[i])].taken;
+        };
+        std::size_t i = 0;
+        while (i < n && !taken(i))
+            ++i;
+        std::size_t run = 0;
+        for (; i < n; ++i) {
+            run = taken(i) || _quiet[i] ? 0 : run + 1;
+            if (run <= limit) continue;
+            std::optional<std::size_t> best;
+            for (std::size_t c = i + 1 - run; c <= i; ++c) {
+                if (slotAt[c] < 0) continue;
+                const auto j = static_cast<std::size_t>(slotAt[c]);
+                if (Fits(j, false) && (!best || _slots[j].score > _slots[*best].score)) best = j;
+            }
+            if (!best) continue;  // nothing fits (spacing or a run's rest): the stretch stays
+            Take(*best, false);
+            i = _slots[*best].beat;
+            run = 0;
         }
     }
 
@@ -315,7 +325,7 @@ private:
     std::vector<bool> _quiet;
     std::vector<Slot> _slots;
     std::vector<int> _grid;
-    std::vector<double> _density;  // events per beat, per section
+    std::vector<double> _period;  // median beat length of each section, seconds
     std::size_t _leadInEnd = 0;
     std::vector<float> _heading;
 };
@@ -352,9 +362,13 @@ std::vector<bool> QuietBeats(const an::AnalysisResult& shaped) {
         while (z < n && shaped.shape[z].barPosition != 0)
             ++z;
         double energy = 0.0;
-        for (std::size_t i = a; i < z; ++i)
+        double accent = 0.0;
+        for (std::size_t i = a; i < z; ++i) {
             energy += shaped.shape[i].energy;
-        const bool q = energy / static_cast<double>(z - a) < kQuietEnergy;
+            accent += shaped.shape[i].accent;
+        }
+        const auto beats = static_cast<double>(z - a);
+        const bool q = energy / beats < kQuietEnergy || accent / beats < kStillAccent;
         for (std::size_t i = a; i < z; ++i)
             quiet[i] = q;
         a = z;

@@ -29,8 +29,9 @@ struct ChartEvent {
 // full energy, bars of four from the first beat, a phrase every four bars, one section.
 engine::analysis::AnalysisResult WithStructure(const engine::analysis::AnalysisResult& analysis);
 
-// Beats in a quiet passage (a bar whose mean energy is well below the song's loud parts): no
-// event is placed there, and the coverage check leaves them out.
+// Beats in a quiet passage (a bar whose mean energy is well below the song's loud parts, or whose
+// beats carry next to no onsets, as a held pad): no event is placed there, and the coverage check
+// leaves them out.
 std::vector<bool> QuietBeats(const engine::analysis::AnalysisResult& shaped);
 
 LevelTable GenerateChart(const engine::analysis::AnalysisResult& analysis, ChartDifficulty difficulty);
