@@ -35,7 +35,7 @@ do_build() {
   need_packages emscripten libstb-dev nlohmann-json3-dev cmake
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  [ "$jobs" -gt 8 ] && jobs=8
+  [ "$jobs" -gt 4 ] && jobs=4  # a shared machine: at most four compile jobs
   emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAMSINE_BENCH=OFF >/dev/null
   cmake --build "$build" -j"$jobs" --target tamsine_page
   echo "page: $build/page/"

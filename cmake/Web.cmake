@@ -45,3 +45,8 @@ set_property(TARGET tamsine_warnings PROPERTY INTERFACE_COMPILE_OPTIONS ${web_wa
 
 # Standard headers that the libc++ of Debian's Emscripten lacks or keeps incomplete.
 include_directories(SYSTEM ${TAMSINE_WEB_DIR}/compat)
+
+# A routine that awaits another hands control over with a symmetric transfer, which clang needs
+# WebAssembly tail calls for (every browser of the last years runs them).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)

@@ -70,7 +70,7 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Resume(Entry& e) {
     if (e.stopped || !e.handle) return;
-    const Routine::Handle inner = Routine::Innermost(e.handle);
+    Routine::Handle inner = Routine::Innermost(e.handle);
     auto& p = inner.promise();
     const RoutineWait& w = p.wait;
     if (w.kind == RoutineWait::Kind::ScaledTime || w.kind == RoutineWait::Kind::UnscaledTime) {

@@ -42,7 +42,7 @@ public:
     // Whether the context plays (it waits for the page's first tap).
     bool running() const;
     // Seconds from the render time to the speaker, as the browser reports it.
-    double outputLatency() const;
+    double outputLatency() const override;
     // Times the schedule ran dry (the frame loop stalled longer than the lead) and restarted.
     int64_t restarts() const { return _restarts; }
 
