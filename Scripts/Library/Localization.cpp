@@ -64,11 +64,6 @@ constexpr std::array kTexts = {
     Entry{"pauseKey", "暂停键", "Pause key"},
     Entry{"noSongs", "把歌曲放进歌曲文件夹", "Put songs in the songs folder"},
     // the timing feedback on the HUD and the calibration screen
-    Entry{"perfect", "完美", "Perfect"},
-    Entry{"good", "良好", "Good"},
-    Entry{"ok", "尚可", "OK"},
-    Entry{"miss", "失误", "Miss"},
-    Entry{"stray", "多按", "Stray"},
     Entry{"combo", "连击", "Combo"},
     Entry{"lives", "生命", "Lives"},
     Entry{"useOffset", "使用偏移", "Use offset"},

@@ -38,22 +38,8 @@ Color GradeColor(Grade g) {
 
 std::string TimingHud::GradeText(const Judgement& j, std::string_view language) {
     if (j.kind == Judgement::Kind::Stray) return Tr("stray", language);
-    if (j.kind == Judgement::Kind::Missed) return Tr("miss", language);
-    const char* key = "miss";
-    switch (j.grade) {
-        case Grade::Perfect:
-            key = "perfect";
-            break;
-        case Grade::Good:
-            key = "good";
-            break;
-        case Grade::Ok:
-            key = "ok";
-            break;
-        case Grade::Miss:
-            break;
-    }
-    const std::string word = Tr(key, language);
+    if (j.kind == Judgement::Kind::Missed) return Tr(GradeWord(Grade::Miss), language);
+    const std::string word = Tr(GradeWord(j.grade), language);
     const long ms = std::lround(std::abs(j.error) * 1000.0);
     if (ms == 0) return word;
     return word + " · " + Tr(j.error < 0 ? "early" : "late", language) + " " + std::to_string(ms) + " ms";

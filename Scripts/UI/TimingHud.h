@@ -36,7 +36,7 @@ public:
     void Update() override;
 
     // "Perfect", "Good · late 63 ms", "Miss · early 150 ms", "Miss", "Stray"; in Chinese
-    // "完美", "良好 · 晚 63 ms", ...
+    // "完美", "不错 · 晚 63 ms", ...
     static std::string GradeText(const Judgement& j, std::string_view language = "en");
     // The tick's place on the bar for an error, canvas units from the centre (clamped to the bar).
     static float BarOffset(double error);

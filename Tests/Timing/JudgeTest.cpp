@@ -268,11 +268,11 @@ TEST(TimingHudWords, GradeEarlyOrLateAndMilliseconds) {
         const char* zh;
     } cases[] = {
         {judged(Grade::Perfect, 0.0002), "Perfect", "完美"},
-        {judged(Grade::Good, 0.063), "Good · late 63 ms", "良好 · 晚 63 ms"},
-        {judged(Grade::Ok, -0.1004), "OK · early 100 ms", "尚可 · 早 100 ms"},
-        {judged(Grade::Miss, -0.150), "Miss · early 150 ms", "失误 · 早 150 ms"},
-        {missed, "Miss", "失误"},
-        {stray, "Stray", "多按"},
+        {judged(Grade::Good, 0.063), "Good · late 63 ms", "不错 · 晚 63 ms"},
+        {judged(Grade::Ok, -0.1004), "OK · early 100 ms", "通过 · 早 100 ms"},
+        {judged(Grade::Miss, -0.150), "Miss · early 150 ms", "错过 · 早 150 ms"},
+        {missed, "Miss", "错过"},
+        {stray, "Stray", "误击"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TimingHud::GradeText(c.j, "en"), c.en);

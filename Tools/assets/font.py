@@ -40,7 +40,7 @@ UI_WORDS = ("暂停 继续 返回 开始 胜利 失败 分数 得分 重试 再�
 SCREEN_WORDS = "不中主乐件偏停全关典内冲准减击分判利刺动单发回困在大失夹始定少屏度建开式录成打找把抖放效数文新早时晚普暂曲最本析查模歌正率瑟确移简精纪经绩置胜言认议记设试语误败返进连选通重量键间难音页频高默！"
 
 # the timing feedback on the HUD and the calibration screen, in Chinese
-TIMING_WORDS = "完美 良好 尚可 失误 多按 连击 生命 使用偏移 现为 校准 跟着节拍点击 点按区 空格或 取消 确定"
+TIMING_WORDS = "完美 不错 通过 错过 误击 连击 生命 使用偏移 现为 校准 跟着节拍点击 点按区 空格或 取消 确定"
 
 
 def charset():
