@@ -209,17 +209,31 @@ inline const Store& StoreNamed(const std::vector<Store>& stores, const std::stri
 }
 
 // Runs save(0), save(1), ... in a child process and kills it with SIGKILL after a random wait;
-// false when the child ended any other way.
+// false when the child ended any other way. The wait starts once the child runs, so that on a
+// busy machine the kills still fall among the saves rather than into the child's start.
 inline bool KillMidSave(std::mt19937& rng, const std::function<void(int)>& save, int minMicros = 200,
                         int maxMicros = 8000) {
+    int started[2];
+    if (pipe(started) != 0) return false;
     const pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        close(started[0]);
+        close(started[1]);
+        return false;
+    }
     if (child == 0) {
+        close(started[0]);
+        const char running = 1;
+        if (write(started[1], &running, 1) != 1) _exit(3);
         for (int i = 0;; ++i)
             save(i);
     }
+    close(started[1]);
+    char running = 0;
+    const bool ran = read(started[0], &running, 1) == 1;
+    close(started[0]);
     std::uniform_int_distribution<int> wait(minMicros, maxMicros);
-    std::this_thread::sleep_for(std::chrono::microseconds(wait(rng)));
+    if (ran) std::this_thread::sleep_for(std::chrono::microseconds(wait(rng)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -92,6 +92,21 @@ TEST(QuadBlit, UiCornerOrderAndOutputScaleAreFollowed) {
     EXPECT_FALSE(b->flipY);
 }
 
+// Two slices of a framed panel meeting between pixels: their blits meet on one whole pixel, with
+// neither a gap nor an overlap (the software renderer cuts float rectangles down).
+TEST(QuadBlit, NeighboursMeetOnAWholePixel) {
+    for (float edge : {26.3f, 26.5f, 26.7f}) {
+        const auto a = AsBlit(SpriteQuad(10.4f, 100, edge, 200), 1, 1, kListHeight, 64, 64);
+        const auto b = AsBlit(SpriteQuad(edge, 100, 80.6f, 200), 1, 1, kListHeight, 64, 64);
+        ASSERT_TRUE(a && b) << edge;
+        EXPECT_EQ(a->x, std::round(a->x)) << edge;
+        EXPECT_EQ(a->x + a->width, b->x) << edge;
+        EXPECT_EQ(b->x + b->width, 81.0f) << edge;
+    }
+    EXPECT_FALSE(AsBlit(SpriteQuad(10.1f, 100, 10.3f, 200), 1, 1, kListHeight, 64, 64))
+        << "thinner than a pixel: no blit";
+}
+
 TEST(QuadBlit, ASolidRectangleIsAFillInItsColour) {
     DrawQuad q = SpriteQuad(0, 0, 540, 960);
     q.texture = nullptr;

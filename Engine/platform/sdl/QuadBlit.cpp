@@ -44,11 +44,17 @@ std::optional<QuadBlit> AsBlitFrom(const DrawQuad& quad, int first, float scaleX
     for (int i = 1; i < 4; ++i)
         if (v[i].color != v[0].color) return std::nullopt;
 
+    // Edges on whole output pixels, each rounded on its own: SDL's software renderer cuts a float
+    // rectangle's corner and size down separately, so neighbours such as the slices of a framed
+    // panel would leave a pixel's gap between them wherever their edge falls between pixels.
+    const float left = std::round(std::min(px[0], px[1])), right = std::round(std::max(px[0], px[1]));
+    const float top = std::round(std::min(py[0], py[3])), bottom = std::round(std::max(py[0], py[3]));
+    if (right <= left || bottom <= top) return std::nullopt;  // thinner than a pixel: left to the geometry
     QuadBlit b;
-    b.x = std::min(px[0], px[1]);
-    b.y = std::min(py[0], py[3]);
-    b.width = std::fabs(dx);
-    b.height = std::fabs(dy);
+    b.x = left;
+    b.y = top;
+    b.width = right - left;
+    b.height = bottom - top;
     b.color = v[0].color;
     if (!quad.texture) return b;
 
@@ -60,13 +66,14 @@ std::optional<QuadBlit> AsBlitFrom(const DrawQuad& quad, int first, float scaleX
     auto u0 = WholeTexel(v[0].u, texWidth), u1 = WholeTexel(v[1].u, texWidth);
     auto v0 = WholeTexel(v[0].v, texHeight), v3 = WholeTexel(v[3].v, texHeight);
     if (!u0 || !u1 || !v0 || !v3 || *u0 == *u1 || *v0 == *v3) return std::nullopt;
-    const int left = std::min(*u0, *u1), right = std::max(*u0, *u1);
-    const int top = std::min(*v0, *v3), bottom = std::max(*v0, *v3);
-    if (left < 0 || top < 0 || right > texWidth || bottom > texHeight) return std::nullopt;  // a repeat
-    b.srcX = left;
-    b.srcY = top;
-    b.srcWidth = right - left;
-    b.srcHeight = bottom - top;
+    const int texLeft = std::min(*u0, *u1), texRight = std::max(*u0, *u1);
+    const int texTop = std::min(*v0, *v3), texBottom = std::max(*v0, *v3);
+    if (texLeft < 0 || texTop < 0 || texRight > texWidth || texBottom > texHeight)
+        return std::nullopt;  // a repeat
+    b.srcX = texLeft;
+    b.srcY = texTop;
+    b.srcWidth = texRight - texLeft;
+    b.srcHeight = texBottom - texTop;
     // The picture runs against the output where texture and position grow in opposite ways.
     b.flipX = (*u1 > *u0) != (dx > 0);
     b.flipY = (*v3 > *v0) != (dy > 0);
