@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Engine/core/Format.h"
 #include "Engine/input/Input.h"
@@ -179,6 +180,9 @@ void SongSelectPanel::HandleKeys() {
     }
     if (Input::GetKeyDown("pagedown")) MoveSelection(std::max(1, visibleRows() - 2));
     if (Input::GetKeyDown("pageup")) MoveSelection(-std::max(1, visibleRows() - 2));
+    // Either end of a long list at once.
+    if (Input::GetKeyDown("home")) Select(0);
+    if (Input::GetKeyDown("end")) Select(std::numeric_limits<int>::max());
     if (dir != 0) MoveSelection(dir);
     if (Input::GetKeyDown("left")) CycleDifficulty(-1);
     if (Input::GetKeyDown("right")) CycleDifficulty(1);

@@ -299,10 +299,13 @@ TEST_F(Around, AThousandSongsMakeOnlyTheRowsInView) {
     EXPECT_EQ(list->selected(), 1);
     s.PressKey("pagedown");
     EXPECT_GT(list->selected(), 5);
-    list->Select(1000);  // the last entry comes into view
+    s.PressKey("end");  // the last entry comes into view
     w.Step();
     EXPECT_GT(list->scroll(), 990);
     EXPECT_EQ(list->selected(), 1000);
+    s.PressKey("home");
+    EXPECT_EQ(list->selected(), 0);
+    s.PressKey("end");
     // A greyed entry cannot be played: the list stays, with the reason.
     s.PressKey("return");
     w.Step();
