@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real window under a virtual display (Xvfb): start,
-# title, mid-play, pause, fail, and win with its flowers; the song list, results and settings. Usage: Tools/screenshots.sh [BUILD_DIR]
+# title, mid-play, pause, fail, and win with its flowers; the song list, results (Classic and
+# Precise) and settings. Usage: Tools/screenshots.sh [BUILD_DIR]
 # Runs in real time (about a minute and a half); sound goes to SDL's dummy driver.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,5 +30,11 @@ mkdir -p "$data/Songs"
 cp "$root/Assets/Resources/Audio/TitleMusic.ogg" "$data/Songs/"
 run --scene Tamsine --data "$data" --seconds 4 --click SongsBtn@1 --key down@3 --screenshot 3.5:"$out/songs.png"
 run --scene Game --data "$data" --seconds 21 --click ResultsBtn@19.5 --screenshot 20.5:"$out/results.png"
+# A Precise run of the short song, its presses jittered by 30 ms, to the results' grades and
+# hit-error histogram. Headless: in the real-time window the scripted presses do not yet land
+# on their beats (the window's press times are still being worked on), and the run fails.
+"$game" --headless --scene Game --data "$data" --song "$root/Assets/Resources/Audio/TitleMusic.ogg" \
+    --difficulty hard --judge precise --tap-at-beats 30:1:12 --seconds 34 --click ResultsBtn@31 \
+    --screenshot 32.5:"$out/results-precise.png" --log /dev/null
 run --scene Tamsine --data "$data" --seconds 3 --click SettingsBtn@1 --screenshot 2.5:"$out/settings.png"
 ls -l "$out"

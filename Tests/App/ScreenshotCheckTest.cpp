@@ -28,7 +28,7 @@ double BrightnessSpread(const engine::Texture& t) {
 
 TEST(Screenshots, TheReadmeScreenshotsAreThereAndNotBlank) {
     const fs::path dir = fs::path(TAMSINE_SOURCE_DIR) / "docs" / "screenshots";
-    for (const char* name : {"start", "title", "play", "pause", "fail", "win", "songs", "results", "settings"}) {
+    for (const char* name : {"start", "title", "play", "pause", "fail", "win", "songs", "results", "results-precise", "settings"}) {
         fs::path png = dir / (std::string(name) + ".png");
         auto tex = engine::LoadTextureFromFile(png);
         ASSERT_TRUE(tex) << png;
