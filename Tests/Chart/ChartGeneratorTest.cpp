@@ -169,8 +169,8 @@ TEST(ChartGenerator, GapsEndOnPhraseStartsAndTurnThePath) {
     EXPECT_GE(headings.size(), 3u);
 }
 
-// Two kinds of passage with nothing to strike, over a quarter of the song: a soft one, and a loud one
-// without onsets (a held pad). Neither gets events, neither counts as an empty stretch, play
+// Passages with nothing to strike, over a quarter of the song: silence, a soft one, and a loud one
+// without onsets (a held pad). None gets events, none counts as an empty stretch, play
 // resumes after them, and the loud parts press more often so that the song keeps its rate.
 struct QuietCase {
     const char* name;
@@ -204,7 +204,8 @@ TEST_P(QuietPassages, GetNoEventsAndDoNotCountAsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QuietPassages,
-                         ::testing::Values(QuietCase{"Soft", 0.1, 1.0}, QuietCase{"HeldPad", 1.0, 0.05}),
+                         ::testing::Values(QuietCase{"Silence", 0.0, 0.0}, QuietCase{"Soft", 0.1, 1.0},
+                                           QuietCase{"HeldPad", 1.0, 0.05}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ChartGenerator, StrongBeatsComeFirstAndLongStretchesAreFilledAfter) {
