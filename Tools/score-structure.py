@@ -15,7 +15,9 @@ Usage:
   Tools/score-structure.py charts TAMSINE AUDIO...
       Per track and difficulty: the `tamsine chart` figures, a headless autoplay run of the chart and
       a run of the precise judge with a scripted player 20 ms off (`--tap-at-beats 20:SEED`, one seed
-      per track); then per difficulty the goals' counts. JOBS (default 4) tracks run at once.
+      per track); then per difficulty the goals' counts. The accent ceiling is the ratio the same
+      number of obstacles would reach on the song's strongest beats, ignoring every rule of the
+      level. JOBS (default 4) tracks run at once.
   Tools/score-structure.py list SONG_SETS SET FOLDER...
       The paths of one set ("tune" or "check") of Tools/song-sets.txt, found by file name under the
       folders; a name found nowhere or twice is reported and makes the exit status 1.
@@ -124,6 +126,20 @@ def play(tamsine, audio, analysis, difficulty, seconds, extra):
     return bool(re.search(r"outcome=won", line)), line
 
 
+def accent_ceiling(doc, chart_path):
+    """The best accent ratio any chart with this many obstacles could reach: the mean of the
+    strongest accents over the mean at all beats."""
+    accents = np.array(doc.get("accents", []), float)
+    try:
+        rows = json.load(open(chart_path, encoding="utf-8"))["rows"]
+    except (OSError, ValueError, KeyError):
+        return float("nan")
+    n = sum(1 for r in rows if r["type"] == "BannerStatic")
+    if n == 0 or len(accents) == 0 or accents.mean() <= 0:
+        return float("nan")
+    return float(np.sort(accents)[::-1][:n].mean() / accents.mean())
+
+
 def chart_one(tamsine, audio, seed):
     """The chart line and two players (autoplay, precise taps jittered 20 ms) per difficulty."""
     doc, err = analyse(tamsine, audio)
@@ -140,6 +156,7 @@ def chart_one(tamsine, audio, seed):
         line = p.stdout.strip().splitlines()[-1] if p.stdout.strip() else p.stderr.strip()
         vals = dict(re.findall(r"(\w+)=([-\w.]+)", line))
         vals["bpm"] = doc["tempo"]
+        vals["ceiling"] = accent_ceiling(doc, out)
         vals["auto"], vals["auto_line"] = play(tamsine, audio, analysis, d, seconds, ["--autoplay"])
         vals["taps"], vals["taps_line"] = play(tamsine, audio, analysis, d, seconds,
                                                ["--judge", "precise", "--tap-at-beats", "20:%d" % seed])
@@ -164,8 +181,9 @@ def charts(tamsine, files):
             continue
         for d, v in rows.items():
             figures.setdefault(d, []).append((name, v))
-            print("%-28s %-6s bpm=%5.1f per_min=%5s accent=%4s empty=%2s min_spacing=%5s viol=%s auto=%s taps=%s" %
-                  (name, d, v["bpm"], v.get("per_min"), v.get("accent_ratio"), v.get("longest_empty_beats"),
+            print("%-28s %-6s bpm=%5.1f per_min=%5s accent=%4s (ceiling %.2f) empty=%2s min_spacing=%5s viol=%s "
+                  "auto=%s taps=%s" %
+                  (name, d, v["bpm"], v.get("per_min"), v.get("accent_ratio"), v["ceiling"], v.get("longest_empty_beats"),
                    v.get("min_spacing"), v.get("violations"), "won" if v["auto"] else "LOST",
                    "won" if v["taps"] else "LOST"))
             for k in ("auto", "taps"):
@@ -178,11 +196,12 @@ def charts(tamsine, files):
         num = lambda k: [float(r[k].rstrip("s")) for r in rows if k in r]
         lo, hi = BANDS[d]
         print("%s: tracks=%d per_min %.1f..%.1f (mean %.1f, %d outside %d-%d) accent_ratio mean %.2f min %.2f "
-              "(%d below 1.4) longest_empty_beats max %d (%d over 8) spacing_violations %d autoplay_wins %d "
+              "(%d below 1.4; %d with a ceiling below 1.4) longest_empty_beats max %d (%d over 8) spacing_violations %d autoplay_wins %d "
               "taps20_wins %d" %
               (d, len(rows), min(num("per_min")), max(num("per_min")), np.mean(num("per_min")),
                sum(not lo <= x <= hi for x in num("per_min")), lo, hi, np.mean(num("accent_ratio")),
                min(num("accent_ratio")), sum(x < 1.4 for x in num("accent_ratio")),
+               sum(r["ceiling"] < 1.4 for r in rows),
                max(num("longest_empty_beats")), sum(x > 8 for x in num("longest_empty_beats")),
                sum(num("violations")), sum(r["auto"] for r in rows), sum(r["taps"] for r in rows)))
 

@@ -9,7 +9,7 @@ namespace engine::analysis {
 
 // Raised whenever the analysis changes what it finds, so that cached results of an older analyser
 // are analysed again instead of being played.
-inline constexpr int kAnalyserVersion = 2;
+inline constexpr int kAnalyserVersion = 3;
 
 struct Beat {
     double time = 0.0;  // seconds from the start of the audio
@@ -18,7 +18,8 @@ struct Beat {
 
 // The music around each beat, one entry per beat.
 struct BeatShape {
-    double accent = 1.0;  // onset strength at the beat over the song's mean (mean 1, 0 = nothing)
+    double accent = 1.0;  // how hard the beat is struck: its onset over the song's mean, lifted where
+                          // kicks and bass notes hit (mean 1 over the song, 0 = nothing)
     double energy = 1.0;  // loudness over the beat, 1 = the song's loud parts, 0 = 36 dB below them
     int barPosition = 0;  // 0 on a downbeat, then 1, 2, ... up to the bar's length - 1
     bool phraseStart = false;

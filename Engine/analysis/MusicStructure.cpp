@@ -22,6 +22,10 @@ constexpr int kTempoHoldBeats = 8;
 // and music mostly starts on a bar, so the phase that makes the music's first loud beat a downbeat
 // gets a bonus worth most of a clear harmonic cue. Tuned on synthetic songs in 4/4 from 72 to 174 bpm.
 constexpr double kLowCue = 0.2;
+// A beat's accent is its onset against the song's mean, raised by how far its low onset (kick,
+// bass note) stands above the song's usual one, in spreads: the hits a player feels most. Chosen on
+// the tuning songs of Tools/song-sets.txt.
+constexpr double kLowAccent = 1.0;
 constexpr double kOpeningBonus = 0.75;
 // Triple metre wins only with this margin over common time, the usual reading of a steady beat.
 constexpr double kTripleMargin = 2.0;
@@ -233,7 +237,7 @@ MusicStructure FindMusicStructure(const std::vector<Beat>& beats, const SongEnve
     const BeatMeasures m = Measure(beats, envelopes);
     out.shape.resize(n);
 
-    // Accent: the onset at the beat against the song's mean onset at beats.
+    // Accent, first part: the onset at the beat against the song's mean onset at beats.
     double meanOnset = 0.0;
     for (double v : m.onset)
         meanOnset += v;
@@ -258,6 +262,16 @@ MusicStructure FindMusicStructure(const std::vector<Beat>& beats, const SongEnve
     std::vector<double> cue(n);
     for (std::size_t i = 0; i < n; ++i)
         cue[i] = kLowCue * low[i] + harmony[i];
+    // Accent, second part: the low onset's lift, then back to a mean of 1 over the song's beats.
+    double accentSum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out.shape[i].accent += kLowAccent * std::max(0.0, low[i]);
+        accentSum += out.shape[i].accent;
+    }
+    if (accentSum > 0.0) {
+        for (BeatShape& b : out.shape)
+            b.accent *= static_cast<double>(n) / accentSum;
+    }
 
     std::vector<std::size_t> segments = TempoSegments(beats);
     segments.push_back(n);

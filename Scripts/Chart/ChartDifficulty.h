@@ -11,6 +11,7 @@ struct ChartRules {
     double minSpacing;       // seconds between two presses, at least
     double perMinute;        // events a minute the level aims at in loud passages
     double softPerMinute;    // ... and in the softest passages that still get events
+    double leastPerMinute;   // over the whole song, quiet passages and lead-in included, at least
     int longestRun;          // events on consecutive grid slots before a rest is due
     int restSlots;           // free grid slots after such a run
     int longestEmptyBeats;   // outside quiet passages, never more beats than this without an event
@@ -20,13 +21,13 @@ struct ChartRules {
 constexpr ChartRules RulesFor(ChartDifficulty d) {
     switch (d) {
         case ChartDifficulty::Easy:
-            return {0.6, 32.0, 24.0, 2, 2, 12, 140.0};
+            return {0.6, 32.0, 24.0, 23.0, 2, 2, 12, 140.0};
         case ChartDifficulty::Normal:
-            return {0.4, 52.0, 44.0, 4, 1, 8, 140.0};
+            return {0.4, 52.0, 44.0, 43.0, 4, 1, 8, 140.0};
         case ChartDifficulty::Hard:
-            return {0.25, 100.0, 80.0, 16, 1, 8, 0.0};
+            return {0.25, 100.0, 80.0, 74.0, 16, 1, 8, 0.0};
     }
-    return {0.4, 52.0, 44.0, 4, 1, 8, 140.0};
+    return {0.4, 52.0, 44.0, 43.0, 4, 1, 8, 140.0};
 }
 
 constexpr std::string_view DifficultyName(ChartDifficulty d) {

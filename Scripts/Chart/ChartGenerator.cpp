@@ -197,20 +197,31 @@ private:
     // that a bar with nothing strong in it does not pull an obstacle onto a weak beat unless the
     // player would otherwise wait too long.
     void PlaceObstacles() {
-        double carry = 0.0;
-        std::size_t k = 0;
-        while (k < _slots.size()) {
+        // The phrases and what each asks for; a song with long quiet passages asks more of its loud
+        // ones, so that the whole song keeps the difficulty's least rate.
+        std::vector<std::pair<std::size_t, std::size_t>> phrases;
+        std::vector<double> wants;
+        double total = 0.0;
+        for (std::size_t k = 0; k < _slots.size();) {
             std::size_t end = k + 1;
             while (end < _slots.size() && !_a.shape[_slots[end].beat].phraseStart &&
                    _slots[end].section == _slots[k].section)
                 ++end;
-            const double want = WantedIn(k, end);
-            if (want <= 0.0) {
+            phrases.emplace_back(k, end);
+            wants.push_back(WantedIn(k, end));
+            total += wants.back();
+            k = end;
+        }
+        const double minutes = (_a.beats.back().time - _a.beats.front().time) / 60.0;
+        const double scale = total > 0.0 ? std::max(1.0, _rules.leastPerMinute * minutes / total) : 1.0;
+        double carry = 0.0;
+        for (std::size_t p = 0; p < phrases.size(); ++p) {
+            const auto [k, end] = phrases[p];
+            if (wants[p] <= 0.0) {
                 carry = 0.0;
-                k = end;
                 continue;
             }
-            carry += want;
+            carry += wants[p] * scale;
             int taken = 0;
             for (std::size_t j = k; j < end; ++j)
                 taken += _slots[j].taken;
@@ -228,7 +239,6 @@ private:
                 }
             }
             carry = std::max(-2.0, carry - taken);
-            k = end;
         }
         Cover();
     }

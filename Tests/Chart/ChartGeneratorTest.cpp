@@ -169,18 +169,85 @@ TEST(ChartGenerator, GapsEndOnPhraseStartsAndTurnThePath) {
     EXPECT_GE(headings.size(), 3u);
 }
 
-TEST(ChartGenerator, QuietPassagesGetNoEventsAndDoNotCountAsEmpty) {
-    const an::AnalysisResult song = Song(400, {{0, 120.0}}, 160, 224);
-    const LevelTable table = GenerateChart(song, ChartDifficulty::Normal);
-    int after = 0;
-    for (const ChartEvent& e : EventsOf(table, song.beats.size())) {
-        EXPECT_FALSE(e.beat >= 160 && e.beat < 224) << "event at quiet beat " << e.beat;
-        after += e.beat >= 224;
+// Passages with nothing to strike, over a quarter of the song: silence, a soft one, and a loud one
+// without onsets (a held pad). None gets events, none counts as an empty stretch, play
+// resumes after them, and the loud parts press more often so that the song keeps its rate.
+struct QuietCase {
+    const char* name;
+    double energy;
+    double accent;
+};
+
+class QuietPassages : public ::testing::TestWithParam<QuietCase> {};
+
+TEST_P(QuietPassages, GetNoEventsAndDoNotCountAsEmpty) {
+    an::AnalysisResult song = Song(400, {{0, 120.0}});
+    for (std::size_t i = 148; i < 248; ++i) {
+        song.shape[i].energy = GetParam().energy;
+        song.shape[i].accent = GetParam().accent;
     }
-    EXPECT_GT(after, 40);
-    const ChartFigures f = MeasureChart(table, song, ChartDifficulty::Normal);
-    EXPECT_LE(f.longestEmptyBeats, 8);
-    EXPECT_EQ(f.violations, 0);
+    for (ChartDifficulty d : kAll) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const LevelTable table = GenerateChart(song, d);
+        int after = 0;
+        for (const ChartEvent& e : EventsOf(table, song.beats.size())) {
+            EXPECT_FALSE(e.beat >= 148 && e.beat < 248) << "event at quiet beat " << e.beat;
+            after += e.beat >= 248;
+        }
+        EXPECT_GT(after, 20);
+        const ChartFigures f = MeasureChart(table, song, d);
+        EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
+        EXPECT_EQ(f.violations, 0);
+        // The quiet third still counts in the song's minutes: the loud parts make up for it.
+        EXPECT_GE(f.perMinute, Band(d).first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, QuietPassages,
+                         ::testing::Values(QuietCase{"Silence", 0.0, 0.0}, QuietCase{"Soft", 0.1, 1.0},
+                                           QuietCase{"HeldPad", 1.0, 0.05}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST(ChartGenerator, StrongBeatsComeFirstAndLongStretchesAreFilledAfter) {
+    // One strong beat every eight, the rest equally weak: every strong beat past the lead-in gets
+    // an obstacle (a gap or the spacing may take a couple), and weak ones fill the density and the
+    // stretches between, which never grow past the difficulty's longest empty stretch.
+    an::AnalysisResult song = Song(480, {{0, 100.0}});
+    for (std::size_t i = 0; i < song.shape.size(); ++i)
+        song.shape[i].accent = i % 8 == 5 ? 3.0 : 0.6;
+    for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Normal}) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const LevelTable table = GenerateChart(song, d);
+        std::set<int32_t> pressed;
+        for (const ChartEvent& e : EventsOf(table, song.beats.size()))
+            pressed.insert(e.beat);
+        int missed = 0;
+        for (int32_t i = 16; i + 1 < static_cast<int32_t>(song.beats.size()); ++i) {
+            if (i % 8 == 5 && !pressed.count(i)) ++missed;
+        }
+        EXPECT_LE(missed, 2);
+        const ChartFigures f = MeasureChart(table, song, d);
+        EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
+        EXPECT_EQ(f.violations, 0);
+    }
+}
+
+TEST(ChartGenerator, StretchesWithoutStrongBeatsStillGetEvents) {
+    // Soft throughout (the density is low), long phrases whose beats grow weaker towards the
+    // end: the strongest slots alone would leave the second half of every phrase empty.
+    an::AnalysisResult song = Song(400, {{0, 120.0}});
+    for (std::size_t i = 0; i < song.shape.size(); ++i) {
+        song.shape[i].energy = 0.5;
+        song.shape[i].phraseStart = i % 32 == 0;
+        song.shape[i].accent = 2.0 - 0.04 * static_cast<double>(i % 32);
+    }
+    for (ChartDifficulty d : kAll) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const LevelTable table = GenerateChart(song, d);
+        const ChartFigures f = MeasureChart(table, song, d);
+        EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
+        EXPECT_EQ(f.violations, 0);
+    }
 }
 
 TEST(ChartGenerator, ATempoChangeKeepsTheSpacingAndTakesEveryOtherBeatWhenFast) {
