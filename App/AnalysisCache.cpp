@@ -36,7 +36,8 @@ std::optional<std::string> AnalysisCache::Find(const fs::path& song) {
                            " is from analyser version " + std::to_string(version) + "; analysing again");
         return std::nullopt;
     }
-    const game::AnalysisParse parsed = game::ParseMusicAnalysis(text.str());
+    // The checks the level makes too: an entry it would refuse must not stand in for the song.
+    const game::AnalysisParse parsed = game::ParsePlayableAnalysis(text.str());
     if (!parsed.result) {
         engine::Debug::LogWarning("Song analysis: the cached analysis " + entry.string() + " is damaged (" +
                                   parsed.error + "); analysing again");

@@ -1,8 +1,9 @@
 #pragma once
 // Song analyses kept in the persistent data folder, one file per song under a cheap key of its
-// content. An entry is used only when it is readable and was written by this analyser version;
-// otherwise the song is analysed again and the entry replaced, so a damaged or outdated entry
-// never locks a song. A folder that cannot be written to still plays: it warns once.
+// content. An entry is used only when it is readable, was written by this analyser version and
+// could be played (beats ascending, a tempo the level accepts); otherwise the song is analysed
+// again and the entry replaced, so a damaged or outdated entry never locks a song. A folder that
+// cannot be written to still plays: it warns once.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -108,4 +108,30 @@ put("cmdline", "analyze", "analyze\0a.wav\0-o")
 put("templates", "minimal.json", json.dumps({"components": [{"$type": "Obstacle"}], "children": [{"name": "c"}]}))
 put("scenes", "minimal.json", json.dumps({"objects": [{"name": "A", "children": [{"name": "B"}]}]}))
 put("anim_clips", "minimal.json", json.dumps({"length": 1, "curves": []}))
+
+def chart_song(flags, bpm, beats):
+    """An analysis as the chart harness reads it: flags, tempo and start bytes, then four bytes a
+    beat (gap, accent, energy, marks); see Tests/fuzz/chart.cpp."""
+    out = bytes([flags, round((bpm - 20) / 380 * 255), 20])
+    for gap, accent, energy, marks in beats:
+        out += bytes([gap, accent, energy, marks])
+    return out
+
+
+def four_four(bars, energy=220, marks=0):
+    return [(128, 200 if i % 4 == 0 else 60, energy, marks) for i in range(4 * bars)]
+
+
+put("chart", "steady-120.bin", chart_song(0, 120, four_four(32)))
+put("chart", "quiet-intro.bin", chart_song(0, 100, four_four(4, energy=40) + four_four(24)))
+# A waltz section after a 4/4 one (marks 7 starts a section; accent % 6 + 2 beats a bar).
+put("chart", "sections.bin",
+    chart_song(0, 140, four_four(8) + [(128, 1, 220, 7)] + [(128, 90, 200, 0)] * 47))
+put("chart", "fast-400.bin", chart_song(0, 400, four_four(40)))
+put("chart", "slow-20.bin", chart_song(0, 20, four_four(6)))
+put("chart", "double-hits.bin", chart_song(0, 120, [(128, 200, 220, 0), (3, 150, 220, 0x80)] * 48))
+put("chart", "no-structure.bin", chart_song(1, 128, four_four(16)))
+put("chart", "four-beats.bin", chart_song(0, 120, four_four(1)))
+put("chart", "jitter.bin", chart_song(0, 90, [((i * 97) % 256, (i * 53) % 256, 100 + (i * 31) % 156,
+                                                 0x26 if i % 13 == 0 else 0) for i in range(256)]))
 print("seeds written under", os.path.normpath(ROOT), file=sys.stderr)

@@ -4,6 +4,8 @@
 # Each target keeps its growing corpus in build-fuzz/corpus/TARGET between runs, and writes what
 # it finds (crash-*, leak-*, timeout-*, oom-*) to build-fuzz/artifacts/TARGET/. A file found there
 # goes into Tests/fuzz/corpus/TARGET/ with a name that says what it found, and stays a test.
+# TAMSINE_FUZZ_RUNS=N stops a target after N runs (or SECONDS, whichever comes first); TAMSINE_FUZZ_JOBS=N
+# runs N fuzzing processes of the one target side by side on a shared corpus (runs are summed).
 # Prints one "fuzz: TARGET runs=N exec/s=N crashes=N" line per target; exits 1 if anything was found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +18,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-targets=(analysis_json json_reader templates scenes anim_clips prefs json_persist audio_clip audio_song analyser cmdline)
+targets=(analysis_json json_reader templates scenes anim_clips prefs json_persist audio_clip audio_song analyser cmdline chart)
 if [ "$target" != all ]; then
   found=0
   for t in "${targets[@]}"; do [ "$t" = "$target" ] && found=1; done
@@ -60,17 +62,30 @@ for t in "${targets[@]}"; do
   done < <(grep -E '^[a-z_]+ ' "$root/Tests/fuzz/seeds.txt")
   case $t in
     audio_*|analyser) max_len=65536 ;;
+    chart) max_len=2051 ;;  # the most beats the harness reads
     *) max_len=16384 ;;
   esac
   log="$dir/$t.log"
   # 1 GB, as on a phone: an allocation sized from a lying header shows up as an out-of-memory.
   set +e
-  "$dir/Tests/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=1024 -timeout=20 \
-    -max_len=$max_len -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1
-  rc=$?
+  limit=()
+  [ -n "${TAMSINE_FUZZ_RUNS:-}" ] && limit=(-runs="$TAMSINE_FUZZ_RUNS")
+  jobs=${TAMSINE_FUZZ_JOBS:-1}
+  pids=()
+  for ((j = 0; j < jobs; j++)); do
+    part="$log"
+    [ "$jobs" -gt 1 ] && part="$log.$j"
+    "$dir/Tests/fuzz/fuzz_$t" -max_total_time="$seconds" "${limit[@]}" -rss_limit_mb=1024 -malloc_limit_mb=1024 \
+      -timeout=20 -max_len=$max_len -print_final_stats=1 -artifact_prefix="$artifacts/" \
+      "$work" "$seeds" >"$part" 2>&1 &
+    pids+=($!)
+  done
+  rc=0
+  for p in "${pids[@]}"; do wait "$p" || rc=$?; done
   set -e
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
-  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  [ "$jobs" -gt 1 ] && cat "$log".[0-9]* >"$log"
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | awk '{s+=$1} END {print s+0}')
+  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' | awk '{s+=$1} END {print s+0}')
   crashes=$(find "$artifacts" -type f | wc -l)
   reports=$(grep -c -E 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$log" || true)
   echo "fuzz: $t runs=${runs:-0} exec/s=${speed:-0} crashes=$crashes sanitizer_reports=$reports exit=$rc"

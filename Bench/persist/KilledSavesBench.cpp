@@ -1,6 +1,7 @@
 // The kill-during-save harness at length: a thousand SIGKILLs of a child saving the preference
-// store, a JSON file, the best scores and a cached analysis in turn. Counters: kills, kills after
-// which a file was there to check, and damaged reads (0: every store read back whole).
+// store, a JSON file, the best scores, a cached analysis and the settings in turn. Counters:
+// kills, kills after which a file was there to check, and damaged reads (0: every store read
+// back whole).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -172,6 +172,34 @@ struct EntryCase {
     std::string text;  // what the entry holds before the run
 };
 
+// Boots into the game with a song whose cache entry must not be used: it is analysed again, its
+// path is built, and a second on its clock runs with nothing refused.
+void ExpectAnalysedAgainAndPlayed(const fs::path& song) {
+    TestWorld w;
+    Options o;
+    o.songPath = song.string();
+    ASSERT_TRUE(SongFixture::BootIntoGame(w, o));
+    ASSERT_TRUE(SongFixture::StepWhileAnalysing(w));
+    EXPECT_FALSE(w.HasLog("using the cached analysis"));
+    EXPECT_TRUE(w.HasLog("beats at"));
+    auto* line = w->FindObjectOfType<game::LineGenerator>(true);
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->pathPoints.size(), 15u);
+    w.Step(60);
+    EXPECT_TRUE(w->Get<SongOverride>().fatalError().empty()) << w->Get<SongOverride>().fatalError();
+    auto* clock = SongFixture::Clock(w);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->refusedReason.empty()) << clock->refusedReason;
+    EXPECT_TRUE(clock->isPlaying);
+}
+
+std::string ReadEntry(const fs::path& entry) {
+    std::ifstream in(entry, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class DamagedCacheEntry : public SongFixture, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(DamagedCacheEntry, IsAnalysedAgainAndReplaced) {
@@ -180,20 +208,8 @@ TEST_P(DamagedCacheEntry, IsAnalysedAgainAndReplaced) {
     ASSERT_FALSE(entry.empty());
     fs::create_directories(entry.parent_path());
     std::ofstream(entry, std::ios::binary) << GetParam().text;
-    TestWorld w;
-    Options o;
-    o.songPath = songPath.string();
-    ASSERT_TRUE(BootIntoGame(w, o));
-    ASSERT_TRUE(StepWhileAnalysing(w));
-    EXPECT_FALSE(w.HasLog("using the cached analysis"));
-    EXPECT_TRUE(w.HasLog("beats at"));
-    auto* line = w->FindObjectOfType<game::LineGenerator>(true);
-    ASSERT_NE(line, nullptr);
-    EXPECT_GT(line->pathPoints.size(), 15u);
-    std::ifstream in(entry);
-    std::stringstream now;
-    now << in.rdbuf();
-    EXPECT_EQ(engine::analysis::AnalyserVersionOf(now.str()), engine::analysis::kAnalyserVersion);
+    ExpectAnalysedAgainAndPlayed(songPath);
+    EXPECT_EQ(engine::analysis::AnalyserVersionOf(ReadEntry(entry)), engine::analysis::kAnalyserVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,8 +218,41 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"CutShort", "{\"tempo\": 120, \"beats\": [{\"time\": 1.0"},
                       EntryCase{"OlderAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0, "is_beat": true},
                                  {"time": 1.5, "is_beat": true}], "audio_duration": 12})"},
-                      EntryCase{"NoBeats", R"({"tempo": 120, "beats": [], "analyser_version": 2})"}),
+                      EntryCase{"NoBeats", R"({"tempo": 120, "beats": [], "analyser_version": 2})"},
+                      // Of this analyser's version and well-formed, but no level could be played
+                      // from it: the song must not be refused for what its cache entry says.
+                      EntryCase{"Descending", R"({"tempo": 120, "beats": [{"time": 3.0}, {"time": 2.0},
+                                 {"time": 1.0}], "audio_duration": 12, "analyser_version": 2})"},
+                      EntryCase{"AllAtOneTime", R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.0},
+                                 {"time": 1.0}], "audio_duration": 12, "analyser_version": 2})"},
+                      EntryCase{"TempoOutOfRange", R"({"tempo": 4000, "beats": [{"time": 1.0},
+                                 {"time": 2.0}], "audio_duration": 12, "analyser_version": 2})"},
+                      EntryCase{"NewerAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.5}],
+                                 "audio_duration": 12, "analyser_version": 99})"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// A genuine entry cut short at points through its text, as a full disk or a crash of an older
+// build leaves it: never used, analysed again, replaced by a whole one, and the song plays.
+TEST_F(SongFixture, AGenuineEntryCutShortAnywhereIsAnalysedAgain) {
+    fs::path songPath = WriteClickSong();
+    const fs::path entry = AnalysisCache(dir / "data" / "analysis").EntryFor(songPath);
+    {
+        TestWorld w;
+        Options o;
+        o.songPath = songPath.string();
+        ASSERT_TRUE(BootIntoGame(w, o));
+        ASSERT_TRUE(StepWhileAnalysing(w));
+    }
+    const std::string genuine = ReadEntry(entry);
+    ASSERT_GT(genuine.size(), 200u);
+    for (double at : {0.0, 0.01, 0.25, 0.5, 0.75, 0.99}) {
+        SCOPED_TRACE(at);
+        const auto keep = static_cast<std::size_t>(at * static_cast<double>(genuine.size()));
+        std::ofstream(entry, std::ios::binary | std::ios::trunc) << genuine.substr(0, keep);
+        ExpectAnalysedAgainAndPlayed(songPath);
+        EXPECT_EQ(ReadEntry(entry), genuine);  // the analysis repeats, so the new entry is the old one whole
+    }
+}
 
 TEST_F(SongFixture, ACacheThatCannotBeWrittenWarnsOnceAndPlays) {
     fs::path songPath = WriteClickSong();
@@ -237,7 +286,8 @@ TEST_F(SongFixture, TheGameWaitsUnderTheLoadingPanelAndEscapeGoesBack) {
     ASSERT_TRUE(BootGame(w.world(), o, kAssets).ok);
     ASSERT_TRUE(w->LoadScene("Game"));
     w.Step(2);
-    ASSERT_TRUE(w->Get<SongOverride>().analysing()) << w->Get<SongOverride>().fatalError() << w.HasLog("beats at") << w.HasLog("analysing");
+    ASSERT_TRUE(w->Get<SongOverride>().analysing())
+        << w->Get<SongOverride>().fatalError() << w.HasLog("beats at") << w.HasLog("analysing");
     auto* panel = game::UIManager::Instance().GetPanel<game::LoadingPanel>("LoadingPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->songText);

@@ -1,14 +1,15 @@
 #pragma once
-// The kill-during-save harness, shared by its test (a few dozen kills) and its benchmark (a
-// thousand): a child process saves one of the stores over and over, each save writing version
-// i throughout, and is killed with SIGKILL at a random moment. What the store then reads back
-// must be one whole version: the old one or the new one, never a mix, a part or nothing at all
-// once a save has finished.
+// The kill-during-save harness, shared by the tests (a few dozen kills of every store, a few
+// hundred of the score book and of the settings) and its benchmark (a thousand): a child process
+// saves one of the stores over and over, each save writing version i throughout, and is killed
+// with SIGKILL at a random moment. What the store then reads back must be one whole version: the
+// old one or the new one, never a mix, a part or nothing at all once a save has finished.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -18,9 +19,11 @@
 
 #include "Engine/persist/Json.h"
 #include "Engine/persist/PersistentFiles.h"
+#include "Engine/persist/PlayerPrefs.h"
 #include "Engine/persist/PreferenceStore.h"
 #include "Game/AnalysisParser.h"
 #include "Library/BestScores.h"
+#include "Library/SettingsStore.h"
 #include "ProjectBase/DataManager/JsonManager.h"
 #include "ProjectBase/DataManager/Serialization.h"
 
@@ -45,8 +48,25 @@ inline Reading Damaged(std::string why) {
     return {true, false, std::move(why)};
 }
 
-// The four kinds of saved file: the preference store, a JSON file of the persistence service,
-// the best scores, and a cached analysis. `folder` is the persistent data folder in force.
+// The two sets of settings the settings store is given in turn.
+inline const GameSettings& SettingsSet(int i) {
+    static const GameSettings a;
+    static const GameSettings b = [] {
+        GameSettings s;
+        s.musicVolume = 0.5f;
+        s.effectsVolume = 0.25f;
+        s.language = "en";
+        s.hitKey = "j";
+        s.reducedMotion = true;
+        s.defaultDifficulty = "Hard";
+        return s;
+    }();
+    return i % 2 ? b : a;
+}
+
+// The five kinds of saved file: the preference store, a JSON file of the persistence service,
+// the best scores, a cached analysis, and the settings (through the preference service). `folder`
+// is the persistent data folder in force.
 inline std::vector<Store> Stores(const fs::path& folder) {
     std::vector<Store> stores;
     const fs::path prefs = folder / "KilledPrefs.json";
@@ -143,7 +163,49 @@ inline std::vector<Store> Stores(const fs::path& folder) {
                               return {true, true, {}};
                           });
                       }});
+    const fs::path playerPrefs = folder / "PlayerPrefs.json";
+    stores.push_back({"settings",
+                      [](int i) {
+                          // Both sets each time: the first save of a child must not count as "no change".
+                          SettingsStore store;
+                          store.Set(SettingsSet(i + 1));
+                          store.Set(SettingsSet(i));
+                      },
+                      [=]() {
+                          return jsonReading(playerPrefs, [&](const std::string& text) -> Reading {
+                              engine::Json doc;
+                              std::string error;
+                              if (!engine::ParseJson(text, doc, error)) return Damaged(error);
+                              // The preference service writes the file after every value, so a kill
+                              // between two values leaves some of one set and some of the other: each
+                              // value must still be one that was saved.
+                              engine::PlayerPrefs::Store() = engine::PreferenceStore(playerPrefs);
+                              SettingsStore store;
+                              const GameSettings& s = store.current();
+                              if (s.savedVersion == 0) return {};  // no whole set was ever written
+                              const GameSettings& a = SettingsSet(0);
+                              const GameSettings& b = SettingsSet(1);
+                              if (s.musicVolume != a.musicVolume && s.musicVolume != b.musicVolume)
+                                  return Damaged("music volume " + std::to_string(s.musicVolume));
+                              if (s.effectsVolume != a.effectsVolume && s.effectsVolume != b.effectsVolume)
+                                  return Damaged("effects volume " + std::to_string(s.effectsVolume));
+                              if (s.language != a.language && s.language != b.language)
+                                  return Damaged("language " + s.language);
+                              if (s.hitKey != a.hitKey && s.hitKey != b.hitKey)
+                                  return Damaged("hit key " + s.hitKey);
+                              if (s.defaultDifficulty != a.defaultDifficulty &&
+                                  s.defaultDifficulty != b.defaultDifficulty)
+                                  return Damaged("difficulty " + s.defaultDifficulty);
+                              return {true, true, {}};
+                          });
+                      }});
     return stores;
+}
+
+inline const Store& StoreNamed(const std::vector<Store>& stores, const std::string& name) {
+    for (const Store& s : stores)
+        if (s.name == name) return s;
+    std::abort();  // a test asked for a store the harness does not have
 }
 
 // Runs save(0), save(1), ... in a child process and kills it with SIGKILL after a random wait;
@@ -171,22 +233,35 @@ struct Tally {
     std::string firstDamage;
 };
 
+// One kill of store s, counted into t.
+inline void KillOnce(std::mt19937& rng, const Store& s, int k, Tally& t) {
+    if (!KillMidSave(rng, s.save)) return;
+    ++t.kills;
+    const Reading r = s.read();
+    if (!r.present) return;
+    ++t.present;
+    if (!r.whole && t.damaged++ == 0)
+        t.firstDamage = s.name + " after kill " + std::to_string(k) + ": " + r.why;
+}
+
 // `kills` kills, taking the stores in turn.
 inline Tally Run(const fs::path& folder, int kills, unsigned seed) {
     std::mt19937 rng(seed);
     const std::vector<Store> stores = Stores(folder);
     Tally t;
-    for (int k = 0; k < kills; ++k) {
-        const Store& s = stores[static_cast<size_t>(k) % stores.size()];
-        if (!KillMidSave(rng, s.save)) continue;
-        ++t.kills;
-        const Reading r = s.read();
-        if (!r.present) continue;
-        ++t.present;
-        if (!r.whole) {
-            if (t.damaged++ == 0) t.firstDamage = s.name + " after kill " + std::to_string(k) + ": " + r.why;
-        }
-    }
+    for (int k = 0; k < kills; ++k)
+        KillOnce(rng, stores[static_cast<size_t>(k) % stores.size()], k, t);
+    return t;
+}
+
+// `kills` kills of the one store named `name`.
+inline Tally RunOne(const fs::path& folder, const std::string& name, int kills, unsigned seed) {
+    std::mt19937 rng(seed);
+    const std::vector<Store> stores = Stores(folder);
+    const Store& s = StoreNamed(stores, name);
+    Tally t;
+    for (int k = 0; k < kills; ++k)
+        KillOnce(rng, s, k, t);
     return t;
 }
 

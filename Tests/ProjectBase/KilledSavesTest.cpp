@@ -1,5 +1,5 @@
-// Saves killed half-way: the preference store, a JSON file, the best scores and a cached
-// analysis each read back as one whole version after every SIGKILL (the benchmark kills a
+// Saves killed half-way: the preference store, a JSON file, the best scores, a cached analysis and
+// the settings each read back as one whole version after every SIGKILL (the benchmark kills a
 // thousand times; this is the short run for every build).
 #include <gtest/gtest.h>
 
@@ -37,6 +37,7 @@ TEST(KilledSaves, TheCheckTellsAMixedOrCutFileFromAWholeOne) {
     cut(data / "killed-list.json");
     cut(data / "scores.json");
     cut(data / "analysis/00112233445566778899aabbccddeeff.json");
+    cut(data / "PlayerPrefs.json");
     for (auto& s : stores)
         EXPECT_FALSE(s.read().whole) << s.name;
 }
