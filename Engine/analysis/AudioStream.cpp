@@ -50,15 +50,18 @@ std::optional<AudioStream> AudioStream::Open(const std::filesystem::path& path, 
         error = "cannot decode '" + path.string() + "': no sample rate or no channels";
         return std::nullopt;
     }
+    // libsndfile gives SF_COUNT_MAX for a length it cannot tell (an Ogg file cut short has no last
+    // page): unknown, not over three hours. The decode loop still stops at three hours.
+    const std::int64_t frames = info.frames < SF_COUNT_MAX ? info.frames : -1;
     // The block buffers and the analyser's transform are sized from these, so they are checked first.
-    if (std::string refused = AudioBounds::CheckHeader(info.samplerate, info.channels, info.frames);
+    if (std::string refused = AudioBounds::CheckHeader(info.samplerate, info.channels, frames);
         !refused.empty()) {
         error = "refused '" + path.string() + "': " + refused;
         return std::nullopt;
     }
     stream._sampleRate = info.samplerate;
     stream._channels = info.channels;
-    stream._announcedFrames = info.frames;
+    stream._announcedFrames = frames;
     stream._speed = std::make_shared<DecodeSpeedGuard>(info.samplerate);
     // libsndfile notes a chunk length it had to correct as "... (should be N)" in its log.
     std::string log(4096, '\0');

@@ -61,5 +61,18 @@ TEST(RefusedAudio, TheLowestAcceptedRateStillAnalyses) {
     EXPECT_NEAR(outcome.result->tempo, 120.0, 2.0);
 }
 
+TEST(RefusedAudio, AnOggFileCutShortIsAnalysedNotTakenForThreeHours) {
+    // Without its last page the file's length is unknown; that is no reason to refuse it.
+    TempFolder folder;
+    const auto path = folder / "cut.ogg";
+    ASSERT_TRUE(WriteSong(path, kOggVorbis, 44100, 1, 30.0, Groove(SteadyBeats(120.0, 30.0))));
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    const AnalysisOutcome outcome = AnalyzeFile(path);
+    ASSERT_TRUE(outcome.Ok()) << outcome.error;
+    EXPECT_GT(outcome.result->audioDuration, 8.0);
+    EXPECT_LT(outcome.result->audioDuration, 22.0);
+    EXPECT_NEAR(outcome.result->tempo, 120.0, 2.0);
+}
+
 }  // namespace
 }  // namespace engine::analysis
