@@ -2,9 +2,9 @@
 
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/core/World.h"
+#include "Engine/persist/Application.h"
 #include "Engine/platform/sdl/RendererChoice.h"
 #include "Engine/platform/sdl/SdlAudioDevice.h"
-#include "Engine/platform/sdl/SdlDataFolder.h"
 #include "Engine/render/RenderService.h"
 #include "Library/SettingsStore.h"
 
@@ -19,7 +19,11 @@ WindowHost::WindowHost() = default;
 WindowHost::~WindowHost() = default;
 
 std::filesystem::path WindowHost::UserDataFolder() {
-    return engine::SdlUserDataFolder(kOrg, kApp);
+    // The engine's own rules rather than SDL's, which takes an empty or relative XDG_DATA_HOME as
+    // given and so puts the player's data in /Tamsine or under the working folder. Empty when
+    // there is no usable folder; the run then says why.
+    std::string unused;
+    return engine::Application::UserDataFolder(unused);
 }
 
 bool WindowHost::Open(engine::World& world, std::string& error) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "Engine/core/World.h"
 #include "Engine/persist/Application.h"
 #include "Tests/ProjectBase/KilledSaves.h"
 #include "Tests/testkit/TempFolder.h"
@@ -14,6 +15,9 @@ namespace {
 
 void BM_ThousandKilledSaves(benchmark::State& state) {
     for (auto _ : state) {
+        // The stores' log lines (thousands of them) go to a world's log, which keeps them quiet.
+        engine::World world;
+        engine::WorldScope scope(world);
         engine::test::TempFolder data;
         engine::Application::SetPersistentDataPath(data.path());
         const game::killed_saves::Tally t = game::killed_saves::Run(data.path(), 1000, 17);
