@@ -209,17 +209,27 @@ void TimingHud::Update() {
         PlaceAtCharacter();
     }
     if (_stats) {
+        bool changed = false;
         if (std::string language = CurrentLanguage(); language != _language) {
             _language = std::move(language);
             _comboWord = Tr("combo", _language);
             _livesWord = Tr("lives", _language);
+            changed = true;
         }
-        char buf[96];
-        std::snprintf(buf, sizeof buf, " %d    %.1f%%    ", s.combo, s.accuracy());
-        std::string shown = _comboWord + buf + _livesWord;
-        std::snprintf(buf, sizeof buf, " %d", judgement->livesLeft());
-        shown += buf;
-        if (_stats->text != shown) _stats->text = std::move(shown);
+        // Written only when a figure or the language changes: most frames show the same line.
+        if (s.combo != _shownCombo || s.accuracy() != _shownAccuracy || judgement->livesLeft() != _shownLives)
+            changed = true;
+        _shownCombo = s.combo;
+        _shownAccuracy = s.accuracy();
+        _shownLives = judgement->livesLeft();
+        if (changed) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " %d    %.1f%%    ", s.combo, s.accuracy());
+            std::string shown = _comboWord + buf + _livesWord;
+            std::snprintf(buf, sizeof buf, " %d", judgement->livesLeft());
+            shown += buf;
+            if (_stats->text != shown) _stats->text = std::move(shown);
+        }
     }
     // Ticks: the newest brightest; the mean below the bar.
     const size_t n = s.recent.size();

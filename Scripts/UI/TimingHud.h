@@ -71,6 +71,9 @@ private:
     int64_t _nextSearch = 0;
     int64_t _seen = 0;
     float _gradeAge = 1e9f;
+    // The figures the stats line shows now.
+    int _shownCombo = -1, _shownLives = -1;
+    double _shownAccuracy = -1;
 };
 
 }  // namespace game
