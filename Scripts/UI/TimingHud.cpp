@@ -241,13 +241,20 @@ void TimingHud::Update() {
             continue;
         }
         const double e = s.recent[i];
-        static_cast<RectTransform*>(tick->transform())->SetAnchoredPosition({BarOffset(e), 0});
+        // Placed only when it moves: placing one lays out its path up to the canvas.
+        if (const float at = BarOffset(e); at != _tickAt[i]) {
+            _tickAt[i] = at;
+            static_cast<RectTransform*>(tick->transform())->SetAnchoredPosition({at, 0});
+        }
         Color c = GradeColor(GradeFor(e));
         c.a = 0.35f + 0.65f * static_cast<float>(i + 1) / static_cast<float>(n);
         tick->SetColor(c);
     }
     if (Image* mean = _mean.Get()) {
-        static_cast<RectTransform*>(mean->transform())->SetAnchoredPosition({BarOffset(s.recentMean()), -38});
+        if (const float at = BarOffset(s.recentMean()); at != _meanAt) {
+            _meanAt = at;
+            static_cast<RectTransform*>(mean->transform())->SetAnchoredPosition({at, -38});
+        }
         mean->SetColor({1, 0.85f, 0.2f, n ? 1.0f : 0.0f});
     }
 }

@@ -7,6 +7,7 @@
 // Built in code under the HUD panel; it reads the press judgement, never the log.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,14 @@ private:
     // The figures the stats line shows now.
     int _shownCombo = -1, _shownLives = -1;
     double _shownAccuracy = -1;
+    // Where the ticks and the mean marker were placed last (NaN: not yet).
+    std::array<float, TimingStats::kRecent> _tickAt = MakeUnplaced();
+    float _meanAt = std::numeric_limits<float>::quiet_NaN();
+    static std::array<float, TimingStats::kRecent> MakeUnplaced() {
+        std::array<float, TimingStats::kRecent> a;
+        a.fill(std::numeric_limits<float>::quiet_NaN());
+        return a;
+    }
 };
 
 }  // namespace game
