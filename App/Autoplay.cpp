@@ -21,7 +21,7 @@ bool Autoplay::WantsPress() const {
     const game::LineGenerator* line = _line.Get();
     if (!line) return false;
     // The judgement's own windows and rule: the bot presses exactly when a press would count.
-    const game::PlayState state = line->playState();
+    const game::PlayState state = line->playWindows();
     const bool obstacle = state.obstaclePoint >= 0 && state.InObstacleWindow();
     const bool gap = !state.gapHitRegistered && state.InGapWindow();
     return obstacle || gap;

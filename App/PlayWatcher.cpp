@@ -14,7 +14,7 @@ void PlayWatcher::OnEndFrame(engine::World& world) {
     }
     const game::LineGenerator* line = _line.Get();
     if (!line) return;
-    const game::PlayState state = line->playState();
+    const game::PlayState state = line->playWindows();  // the press target is not needed here
     _score = state.score;
     _misses = state.misses;
     // The first outcome stands: a run that failed is not won later, nor the other way round.

@@ -117,6 +117,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroying = false;
     int _scene = kActiveScene;
+    size_t _slot = 0;  // where the world keeps it in its table of objects
 };
 
 template <class T>

@@ -50,6 +50,7 @@ void Transform::DetachFromParent() {
     auto& sib = _parent->_children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     _parent = nullptr;
+    ++s_hierarchyChanges;
     Touch();
 }
 
@@ -60,6 +61,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     DetachFromParent();
     _parent = parent;
+    ++s_hierarchyChanges;
     Touch();
     if (parent) parent->_children.push_back(this);
     if (worldPositionStays) {
@@ -112,6 +114,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    ++s_hierarchyChanges;
 }
 
 void Transform::SetAsLastSibling() {

@@ -80,10 +80,19 @@ public:
         return latest;
     }
     static uint64_t changeCount() { return s_changes; }
+    // True for the UI's rect transforms: a cheaper test than a cast on paths walked every frame.
+    bool isRectTransform() const { return _rectTransform; }
+    // Grows whenever any transform changes parent or place among its siblings.
+    static uint64_t hierarchyChangeCount() { return s_hierarchyChanges; }
+
+protected:
+    // Marks the placement changed (for derived transforms whose own fields place them).
+    void Touch() { _changedAt = ++s_changes; }
+    void MarkRectTransform() { _rectTransform = true; }
 
 private:
-    void Touch() { _changedAt = ++s_changes; }
     static inline uint64_t s_changes = 0;  // main thread only
+    static inline uint64_t s_hierarchyChanges = 0;
     friend class World;
     void DetachFromParent();
     Vector3 _localPosition;
@@ -92,6 +101,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _changedAt = ++s_changes;
+    bool _rectTransform = false;
 };
 
 }  // namespace engine

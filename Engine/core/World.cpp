@@ -26,12 +26,11 @@ World::~World() {
         _singletons.pop_back();
     _routines.StopAll(nullptr);
     _pendingStart.clear();
-    _components.clear();
     _updateList.clear();
     _fixedList.clear();
+    _deadObjects.clear();
+    _deadComponents.clear();
     _objects.clear();
-    _graveyard.clear();
-    _componentGraveyard.clear();
     // Newest first, whatever their phases: a service may lean on those made before it.
     std::stable_sort(_services.begin(), _services.end(),
                      [](const ServiceEntry& a, const ServiceEntry& b) { return a.serial < b.serial; });
@@ -103,6 +102,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent, std::unique
     raw->_components.push_back(std::move(transform));
     raw->_activeInHierarchy = scene != GameObject::kTemplateScene;
     ++_structureVersion;
+    raw->_slot = _objects.size();
     _objects.push_back(std::move(go));
     if (parent) {
         if (parent->gameObject()->isTemplate()) raw->_scene = GameObject::kTemplateScene;
@@ -116,11 +116,10 @@ void World::OnComponentAttached(Component* c) {
     if (!go->IsAlive()) {
         // A component added to a destroyed object is born dead.
         c->MarkDestroyed();
-        _anyDestroyed = true;
+        _deadComponents.push_back(c);
         return;
     }
     if (go->isTemplate() || _tearingDown) return;
-    _components.push_back(c);
     _updateList.push_back(c);
     _fixedList.push_back(c);
     ++_structureVersion;
@@ -247,8 +246,8 @@ void World::DestroyObjectNow(GameObject* go) {
         }
         g->_activeInHierarchy = false;
         g->MarkDestroyed();
+        _deadObjects.push_back(g);
     }
-    _anyDestroyed = true;
     ++_structureVersion;
 }
 
@@ -259,7 +258,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->_awoken) RunHook(c, [](Component* x) { x->OnDestroy(); });
     _routines.StopAll(c);
     c->MarkDestroyed();
-    _anyDestroyed = true;
+    _deadComponents.push_back(c);
     ++_structureVersion;
 }
 
@@ -452,26 +451,42 @@ void World::ProcessSceneLoad() {
 }
 
 void World::FreeDestroyed() {
-    if (_hookDepth > 0 || !_anyDestroyed) return;
-    _anyDestroyed = false;
-    std::erase_if(_components, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(_updateList, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(_fixedList, [](Component* c) { return !c->IsAlive(); });
-    std::erase_if(_pendingStart, [](Component* c) { return !c->IsAlive(); });
-    std::vector<std::unique_ptr<GameObject>> dead;
-    for (auto& g : _objects) {
-        if (!g->IsAlive()) {
-            dead.push_back(std::move(g));
-            continue;
-        }
-        auto& comps = g->_components;
-        for (auto& c : comps)
-            if (!c->IsAlive()) _componentGraveyard.push_back(std::move(c));
-        std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return !c; });
+    if (_hookDepth > 0 || (_deadObjects.empty() && _deadComponents.empty())) return;
+    const auto dead = [](const Component* c) { return !c->IsAlive(); };
+    // The frame's lists hold only components with hooks still to call, so they stay short.
+    std::erase_if(_updateList, dead);
+    std::erase_if(_fixedList, dead);
+    std::erase_if(_pendingStart, dead);
+    // A component destroyed on an object that lives on leaves that object's list; one whose
+    // object died too goes with the object.
+    std::vector<std::unique_ptr<Component>> deadComponents;
+    for (Component* c : _deadComponents) {
+        GameObject* go = c->_gameObject;
+        if (!go->IsAlive()) continue;
+        auto& comps = go->_components;
+        auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+        if (it == comps.end()) continue;
+        deadComponents.push_back(std::move(*it));
+        comps.erase(it);
     }
-    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& g) { return !g; });
-    dead.clear();
-    _componentGraveyard.clear();
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    for (GameObject* g : _deadObjects) {
+        std::unique_ptr<GameObject>& slot = _objects[g->_slot];
+        if (slot.get() != g) continue;
+        deadObjects.push_back(std::move(slot));
+        ++_objectHoles;
+    }
+    _deadObjects.clear();
+    _deadComponents.clear();
+    if (_objectHoles > 32 && _objectHoles * 2 > _objects.size()) {
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& g) { return !g; });
+        for (size_t i = 0; i < _objects.size(); ++i)
+            _objects[i]->_slot = i;
+        _objectHoles = 0;
+    }
+    // Freed last, objects before lone components as before: destructors find the tables whole.
+    deadObjects.clear();
+    deadComponents.clear();
 }
 
 // ---------------------------------------------------------------- game-facing calls

@@ -63,7 +63,7 @@ public:
     void ForEachObject(bool includeInactive, F&& fn) const {
         for (size_t i = 0; i < _objects.size(); ++i) {
             GameObject* g = _objects[i].get();
-            if (!g->IsAlive() || g->isTemplate()) continue;
+            if (!g || !g->IsAlive() || g->isTemplate()) continue;
             if (!includeInactive && !g->activeInHierarchy()) continue;
             fn(g);
         }
@@ -245,16 +245,18 @@ private:
     RandomSource _random;
     RoutineScheduler _routines{*this};
 
+    // In creation order; a freed object leaves a hole, closed up once holes are half the table.
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _components;  // live components in creation order
+    size_t _objectHoles = 0;
+    // Destroyed since the last FreeDestroyed: freeing them visits these, not every object.
+    std::vector<GameObject*> _deadObjects;
+    std::vector<Component*> _deadComponents;  // destroyed on their own, their object perhaps alive
     // The components the frame loop still calls: those that never ran the base Update
     // (or FixedUpdate) hook. Each shrinks as components turn out not to need the call.
     std::vector<Component*> _updateList;
     std::vector<Component*> _fixedList;
     std::vector<Component*> _pendingStart;
     std::vector<PendingDestroy> _pendingDestroy;
-    std::vector<std::unique_ptr<GameObject>> _graveyard;
-    std::vector<std::unique_ptr<Component>> _componentGraveyard;
 
     std::vector<ServiceEntry> _services;  // in frame order, but for those added mid-frame
     bool _servicesUnsorted = false;       // a service came or moved during this frame
@@ -270,8 +272,7 @@ private:
 
     int _hookDepth = 0;
     bool _tearingDown = false;
-    bool _anyDestroyed = false;
-    uint64_t _structureVersion = 1;  // something died since the last FreeDestroyed
+    uint64_t _structureVersion = 1;
 };
 
 // A scope in which `world` is the current world; the previous one comes back after.

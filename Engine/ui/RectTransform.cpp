@@ -21,7 +21,8 @@ Rect RectTransform::LocalRect(const Rect& parent) const {
 }
 
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    const Transform* p = parent();
+    if (p && p->isRectTransform()) return static_cast<const RectTransform*>(p)->rect();
     return {};
 }
 
@@ -45,7 +46,9 @@ void RectTransform::AbsorbExternalMove() {
 void RectTransform::WriteLocalPosition(const Rect& parent) {
     Vector2 ref = AnchorReference(parent);
     Vector2 lp = ref + _anchoredPosition;
-    SetLocalPosition({lp.x, lp.y, localPosition().z});
+    // Written only when it moves, so that laying out a still tree marks nothing changed.
+    const Vector3 now = localPosition();
+    if (now.x != lp.x || now.y != lp.y) SetLocalPosition({lp.x, lp.y, now.z});
     _writtenLocal = lp;
     _writtenReference = ref;
 }
@@ -58,20 +61,26 @@ Rect RectTransform::LayoutIn(const Rect& parent) {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     AbsorbExternalMove();
+    const bool changed = v != _anchorMin;
     _anchorMin = v;
     WriteLocalPosition(parentRect());
+    if (changed) Touch();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     AbsorbExternalMove();
+    const bool changed = v != _anchorMax;
     _anchorMax = v;
     WriteLocalPosition(parentRect());
+    if (changed) Touch();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     AbsorbExternalMove();
+    const bool changed = v != _pivot;
     _pivot = v;
     WriteLocalPosition(parentRect());
+    if (changed) Touch();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -81,8 +90,10 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     AbsorbExternalMove();
+    const bool changed = v != _sizeDelta;
     _sizeDelta = v;
     WriteLocalPosition(parentRect());
+    if (changed) Touch();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -99,6 +110,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     _sizeDelta -= d;
     _anchoredPosition += Mul(d, Vector2::One() - _pivot);
     WriteLocalPosition(parentRect());
+    if (d != Vector2{0, 0}) Touch();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
@@ -107,6 +119,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     _sizeDelta += d;
     _anchoredPosition += Mul(d, _pivot);
     WriteLocalPosition(parentRect());
+    if (d != Vector2{0, 0}) Touch();
 }
 
 Affine2D RectTransform::localAffine() const {
@@ -121,7 +134,7 @@ Affine2D RectTransform::worldAffine() const {
     Affine2D local = Affine2D::TRS({lp.x, lp.y, 0}, localRotation(), localScale());
     Transform* p = parent();
     if (!p) return local;
-    if (auto* rp = dynamic_cast<RectTransform*>(p)) return rp->worldAffine() * local;
+    if (p->isRectTransform()) return static_cast<RectTransform*>(p)->worldAffine() * local;
     return Affine2D::FromMatrix(p->localToWorldMatrix()) * local;
 }
 

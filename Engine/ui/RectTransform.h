@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view kTypeName = "RectTransform";
     const char* TypeName() const override { return "RectTransform"; }
 
+    RectTransform() { MarkRectTransform(); }
+
     Vector2 anchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 v);
     Vector2 anchorMax() const { return _anchorMax; }

@@ -64,6 +64,9 @@ public:
     PlayState playState() const;
     // Just the outcome of playState(), without working out the press target: for per-frame checks.
     PlayOutcome playOutcome() const;
+    // playState() without its press target (which scans the obstacles): outcome, score, misses
+    // and the open windows, for per-frame checks.
+    PlayState playWindows() const;
     // The gap window and the obstacle window as values of the bounds above.
     HitWindow gapWindow() const {
         return {hitWindowStartMusic, hitWindowEndMusic, hitWindowStartRealtime, hitWindowEndRealtime};

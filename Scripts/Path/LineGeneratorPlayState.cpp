@@ -27,7 +27,7 @@ PlayOutcome LineGenerator::playOutcome() const {
     return _failed ? PlayOutcome::Failed : _won ? PlayOutcome::Won : PlayOutcome::Running;
 }
 
-PlayState LineGenerator::playState() const {
+PlayState LineGenerator::playWindows() const {
     PlayState s;
     s.outcome = playOutcome();
     s.score = playerScore;
@@ -42,7 +42,12 @@ PlayState LineGenerator::playState() const {
     const AdvancedMusicManager* clock = AdvancedMusicManager::Existing();
     if (engine::IsAlive(clock)) s.musicTime = clock->currentMusicTime;
     s.frameClock = Time::time();
+    return s;
+}
 
+PlayState LineGenerator::playState() const {
+    PlayState s = playWindows();
+    const AdvancedMusicManager* clock = AdvancedMusicManager::Existing();
     auto beatTime = [&](int32_t point) -> float {
         if (!engine::IsAlive(clock) || !clock->analysisResult || point < 0) return -1;
         const auto& beats = clock->analysisResult->beats;

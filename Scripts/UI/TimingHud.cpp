@@ -209,17 +209,27 @@ void TimingHud::Update() {
         PlaceAtCharacter();
     }
     if (_stats) {
+        bool changed = false;
         if (std::string language = CurrentLanguage(); language != _language) {
             _language = std::move(language);
             _comboWord = Tr("combo", _language);
             _livesWord = Tr("lives", _language);
+            changed = true;
         }
-        char buf[96];
-        std::snprintf(buf, sizeof buf, " %d    %.1f%%    ", s.combo, s.accuracy());
-        std::string shown = _comboWord + buf + _livesWord;
-        std::snprintf(buf, sizeof buf, " %d", judgement->livesLeft());
-        shown += buf;
-        if (_stats->text != shown) _stats->text = std::move(shown);
+        // Written only when a figure or the language changes: most frames show the same line.
+        if (s.combo != _shownCombo || s.accuracy() != _shownAccuracy || judgement->livesLeft() != _shownLives)
+            changed = true;
+        _shownCombo = s.combo;
+        _shownAccuracy = s.accuracy();
+        _shownLives = judgement->livesLeft();
+        if (changed) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " %d    %.1f%%    ", s.combo, s.accuracy());
+            std::string shown = _comboWord + buf + _livesWord;
+            std::snprintf(buf, sizeof buf, " %d", judgement->livesLeft());
+            shown += buf;
+            if (_stats->text != shown) _stats->text = std::move(shown);
+        }
     }
     // Ticks: the newest brightest; the mean below the bar.
     const size_t n = s.recent.size();
@@ -231,13 +241,20 @@ void TimingHud::Update() {
             continue;
         }
         const double e = s.recent[i];
-        static_cast<RectTransform*>(tick->transform())->SetAnchoredPosition({BarOffset(e), 0});
+        // Placed only when it moves: placing one lays out its path up to the canvas.
+        if (const float at = BarOffset(e); at != _tickAt[i]) {
+            _tickAt[i] = at;
+            static_cast<RectTransform*>(tick->transform())->SetAnchoredPosition({at, 0});
+        }
         Color c = GradeColor(GradeFor(e));
         c.a = 0.35f + 0.65f * static_cast<float>(i + 1) / static_cast<float>(n);
         tick->SetColor(c);
     }
     if (Image* mean = _mean.Get()) {
-        static_cast<RectTransform*>(mean->transform())->SetAnchoredPosition({BarOffset(s.recentMean()), -38});
+        if (const float at = BarOffset(s.recentMean()); at != _meanAt) {
+            _meanAt = at;
+            static_cast<RectTransform*>(mean->transform())->SetAnchoredPosition({at, -38});
+        }
         mean->SetColor({1, 0.85f, 0.2f, n ? 1.0f : 0.0f});
     }
 }

@@ -7,6 +7,7 @@
 // Built in code under the HUD panel; it reads the press judgement, never the log.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,17 @@ private:
     int64_t _nextSearch = 0;
     int64_t _seen = 0;
     float _gradeAge = 1e9f;
+    // The figures the stats line shows now.
+    int _shownCombo = -1, _shownLives = -1;
+    double _shownAccuracy = -1;
+    // Where the ticks and the mean marker were placed last (NaN: not yet).
+    std::array<float, TimingStats::kRecent> _tickAt = MakeUnplaced();
+    float _meanAt = std::numeric_limits<float>::quiet_NaN();
+    static std::array<float, TimingStats::kRecent> MakeUnplaced() {
+        std::array<float, TimingStats::kRecent> a;
+        a.fill(std::numeric_limits<float>::quiet_NaN());
+        return a;
+    }
 };
 
 }  // namespace game
