@@ -55,7 +55,10 @@ public:
                 });
         }
         const double start = _host.web().Now();
+        const double frameSeconds = GameSeconds();
+        const double pressesBefore = _host.web().input().lastPressTime();
         const bool more = _run.Frame();
+        if (_host.web().input().lastPressTime() != pressesBefore) _pressFrameSeconds = frameSeconds;
         ++_frames;
         if (_frames == 1) {
             // The page clock starts with the page's navigation: this is load to first frame.
@@ -117,6 +120,9 @@ public:
     }
     // Unscaled seconds of the game's clock (0 until it boots).
     double GameSeconds() { return _booted ? _run.world().time().unscaledTime : 0.0; }
+    // The game's clock at the start of the frame that took the last press: the moment a
+    // scripted click of the desktop's runner (--click NAME@T) matches.
+    double PressFrameSeconds() const { return _pressFrameSeconds; }
 
     void Finish() { _run.Finish(); }
 
@@ -124,8 +130,10 @@ private:
     void Report(const app::PlayWatcher& watcher) {
         _reported = true;
         const double wall = _host.Now();
-        std::printf("%s\n",
-                    app::SummaryLine(watcher, _run.frames(), _run.world().time().unscaledTime, wall).c_str());
+        engine::World& world = _run.world();
+        std::printf("%s %s\n",
+                    app::SummaryLine(watcher, _run.frames(), world.time().unscaledTime, wall).c_str(),
+                    app::TimingSummary(world).c_str());
         auto* audio = _host.web().audioDevice();
         std::printf("%s\n", _stats.Line(audio ? audio->restarts() : 0).c_str());
         std::fflush(stdout);
@@ -136,6 +144,7 @@ private:
     bool _booted = false;
     bool _reported = false;
     double _opened = 0, _lastFlush = 0;
+    double _pressFrameSeconds = -1;
     long long _frames = 0;
     std::string _scene;
     webapp::FrameStats _stats;
@@ -166,6 +175,11 @@ EMSCRIPTEN_KEEPALIVE int tamsine_web_button_centre(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE double tamsine_web_game_seconds() {
     return gApp ? gApp->GameSeconds() : 0.0;
+}
+
+// -1 before the first press.
+EMSCRIPTEN_KEEPALIVE double tamsine_web_press_frame_seconds() {
+    return gApp ? gApp->PressFrameSeconds() : -1.0;
 }
 
 }  // extern "C"

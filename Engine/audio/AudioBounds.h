@@ -4,6 +4,7 @@
 // claim; nothing is allocated from it until it has passed these checks. Header-only, so that the
 // analyser's decoder and the game's clip decoder share one set of limits.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,8 +43,10 @@ class DecodeSpeedGuard {
 public:
     using Clock = std::function<double()>;  // seconds, any origin, non-decreasing
 
-    explicit DecodeSpeedGuard(int rate, Clock clock = SteadySeconds)
-        : _rate(rate), _clock(std::move(clock)) {}
+    // `minSpeed`: how many times faster than it plays the audio must decode (a stream decoded
+    // while it plays may ask less of a slow device than a whole decode does).
+    explicit DecodeSpeedGuard(int rate, Clock clock = SteadySeconds, double minSpeed = AudioBounds::kMinSpeed)
+        : _rate(rate), _clock(std::move(clock)), _minSpeed(minSpeed) {}
 
     // Brackets one decode step; End is false once the decode as a whole is too slow.
     void Begin() { _stepStart = _clock(); }
@@ -51,9 +54,11 @@ public:
         _spent += _clock() - _stepStart;
         _frames += frames > 0 ? frames : 0;
         const double audio = _rate > 0 ? static_cast<double>(_frames) / _rate : 0.0;
-        return _spent <= AudioBounds::kSlowGraceSeconds + audio / AudioBounds::kMinSpeed;
+        return _spent <= AudioBounds::kSlowGraceSeconds + audio / _minSpeed;
     }
-    static std::string TooSlow() { return "it decodes slower than 50 times real time"; }
+    static std::string TooSlow(double minSpeed = AudioBounds::kMinSpeed) {
+        return "it decodes slower than " + std::to_string(std::lround(minSpeed)) + " times real time";
+    }
 
     static double SteadySeconds() {
         using namespace std::chrono;
@@ -63,6 +68,7 @@ public:
 private:
     int _rate;
     Clock _clock;
+    double _minSpeed;
     double _stepStart = 0.0;
     double _spent = 0.0;
     int64_t _frames = 0;

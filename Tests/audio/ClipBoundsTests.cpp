@@ -96,6 +96,24 @@ TEST(DecodeSpeed, AllowsAFixedStartAndThenFiftyTimesRealTime) {
     EXPECT_FALSE(guard.End(49 * 1000));
 }
 
+TEST(DecodeSpeed, AStreamOnASlowDeviceMayAskALowerSpeedAndSaysWhichInItsReason) {
+    double now = 0.0;
+    DecodeSpeedGuard guard(
+        1000, [&] { return now; }, 4.0);
+    guard.Begin();
+    now += 2.0;  // the same grace
+    EXPECT_TRUE(guard.End(0));
+    // Each second of decoding must bring 4 seconds of audio, not 50.
+    guard.Begin();
+    now += 1.0;
+    EXPECT_TRUE(guard.End(4 * 1000));
+    guard.Begin();
+    now += 1.0;
+    EXPECT_FALSE(guard.End(3900));
+    EXPECT_EQ(DecodeSpeedGuard::TooSlow(4.0), "it decodes slower than 4 times real time");
+    EXPECT_EQ(DecodeSpeedGuard::TooSlow(), "it decodes slower than 50 times real time");
+}
+
 TEST(DecodeSpeed, TimeBetweenStepsDoesNotCount) {
     double now = 0.0;
     DecodeSpeedGuard guard(48000, [&] { return now; });

@@ -134,7 +134,7 @@ async function openPage(query, viewport = phone) {
 }
 
 const waitFor = (page, fn, arg, timeout = 20000) => page.waitForFunction(fn, {timeout, polling: 50}, arg);
-const gameSeconds = (page) => page.evaluate(() => Module._tamsine_web_game_seconds());
+const pressFrameSeconds = (page) => page.evaluate(() => Module._tamsine_web_press_frame_seconds());
 
 // Taps the centre of the named button, as a finger on the screen.
 async function tapButton(page, name) {
@@ -146,9 +146,11 @@ async function tapButton(page, name) {
     return {x: r.left + (x + 0.5) * r.width / c.width, y: r.top + (c.height - y - 0.5) * r.height / c.height};
   }, name);
   if (!at) throw new Error(`no button named ${name} on screen`);
-  const seconds = await gameSeconds(page);
+  const before = await pressFrameSeconds(page);
   await page.touchscreen.tap(at.x, at.y);
-  return seconds;
+  // The game's clock at the frame that took the tap: where the desktop's runner clicks.
+  await waitFor(page, (b) => Module._tamsine_web_press_frame_seconds() !== b, before, 5000);
+  return pressFrameSeconds(page);
 }
 const hasButton = (name) => Module.ccall('tamsine_web_button_centre', 'number', ['string'], [name]) >= 0;
 

@@ -13,6 +13,13 @@
 
 namespace engine {
 
+namespace {
+// The page decodes on its one thread, a chunk at a time while the sound plays, on devices far
+// slower than a desktop (a low-end phone, a busy machine): a song must only keep well ahead of
+// the speaker, and a file that cannot is still cut off before it stalls the frames.
+constexpr double kPageMinSpeed = 4.0;
+}  // namespace
+
 struct ClipDecoder::Io {
     std::unique_ptr<web::SoundFile> file;
     web::LinearResampler resampler;
@@ -78,7 +85,8 @@ int64_t ClipDecoder::announcedOutputFrames() const {
 
 bool ClipDecoder::Restart() {
     _decodedFileFrames = 0;
-    _speed = std::make_unique<DecodeSpeedGuard>(_fileRate, _clock ? _clock : DecodeSpeedGuard::SteadySeconds);
+    _speed = std::make_unique<DecodeSpeedGuard>(_fileRate, _clock ? _clock : DecodeSpeedGuard::SteadySeconds,
+                                                kPageMinSpeed);
     _inputDone = false;
     _flushed = false;
     _failed = false;
@@ -100,7 +108,7 @@ bool ClipDecoder::Refill() {
         const int64_t got = _io->file->Read(_fileChunk.data(), kInputChunk);
         if (!_speed->End(got)) {
             _inputDone = _flushed = _failed = true;
-            _error = DecodeSpeedGuard::TooSlow();
+            _error = DecodeSpeedGuard::TooSlow(kPageMinSpeed);
             return false;
         }
         if (got <= 0) {
