@@ -275,8 +275,10 @@ private:
                     std::clamp((energy - kQuietEnergy) / (kLoudEnergy - kQuietEnergy), 0.0, 1.0);
                 const double perMinute =
                     _rules.softPerMinute + (_rules.perMinute - _rules.softPerMinute) * share;
-                want += perMinute * _period[_slots[k].section] / 60.0 * beats *
-                        std::clamp(accent, kLeastAccentDensity, kMostAccentDensity);
+                want +=
+                    perMinute * _period[_slots[k].section] / 60.0 * beats *
+                    (_rules.accentsSetDensity ? std::clamp(accent, kLeastAccentDensity, kMostAccentDensity)
+                                              : 1.0);
             }
             b = e;
         }
