@@ -16,18 +16,20 @@ struct ChartRules {
     int restSlots;           // free grid slots after such a run
     int longestEmptyBeats;   // outside quiet passages, never more beats than this without an event
     double everyOtherAbove;  // bpm above which the tap grid takes every other beat (0: never)
+    bool accentsSetDensity;  // bars of strong hits press more than bars of even ones (Hard presses
+                             // nearly every beat it can at slow tempi, so it keeps the full rate)
 };
 
 constexpr ChartRules RulesFor(ChartDifficulty d) {
     switch (d) {
         case ChartDifficulty::Easy:
-            return {0.6, 32.0, 24.0, 23.0, 2, 2, 12, 140.0};
+            return {0.6, 32.0, 24.0, 23.0, 2, 2, 12, 140.0, true};
         case ChartDifficulty::Normal:
-            return {0.4, 52.0, 44.0, 43.0, 4, 1, 8, 140.0};
+            return {0.4, 52.0, 44.0, 43.0, 4, 1, 8, 140.0, true};
         case ChartDifficulty::Hard:
-            return {0.25, 100.0, 80.0, 74.0, 16, 1, 8, 0.0};
+            return {0.25, 100.0, 80.0, 74.0, 16, 1, 8, 0.0, false};
     }
-    return {0.4, 52.0, 44.0, 43.0, 4, 1, 8, 140.0};
+    return {0.4, 52.0, 44.0, 43.0, 4, 1, 8, 140.0, true};
 }
 
 constexpr std::string_view DifficultyName(ChartDifficulty d) {

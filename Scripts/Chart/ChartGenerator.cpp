@@ -20,6 +20,10 @@ constexpr double kQuietEnergy = 0.45;
 constexpr double kStillAccent = 0.35;
 // Density follows energy: from the soft rate at kQuietEnergy to the full rate at kLoudEnergy.
 constexpr double kLoudEnergy = 0.85;
+// ... and how hard the bar's beats are struck: its mean accent (1 for the song as a whole) scales
+// the rate within these bounds, so that bars of strong hits press more than bars of even ones.
+constexpr double kLeastAccentDensity = 0.7;
+constexpr double kMostAccentDensity = 1.3;
 // The lead-in: no press in the first bars of the music.
 constexpr int kLeadInBars = 2;
 // Headings stay within +-65 degrees of +X, so the path always moves on and never crosses itself.
@@ -244,7 +248,8 @@ private:
     }
 
     // Events the slots [k, end) of one phrase ask for: each bar's beats times the density at its
-    // energy, from the soft rate at the quiet threshold to the full rate in the loud parts.
+    // energy, from the soft rate at the quiet threshold to the full rate in the loud parts, scaled
+    // by the bar's accents.
     double WantedIn(std::size_t k, std::size_t end) const {
         double want = 0.0;
         for (std::size_t b = k; b < end;) {
@@ -258,14 +263,22 @@ private:
                 const std::size_t first = _slots[b].beat;
                 const std::size_t last = e < _slots.size() ? _slots[e].beat : _a.beats.size();
                 double energy = 0.0;
-                for (std::size_t i = first; i < last; ++i)
+                double accent = 0.0;
+                for (std::size_t i = first; i < last; ++i) {
                     energy += _a.shape[i].energy;
-                energy /= static_cast<double>(std::max<std::size_t>(1, last - first));
+                    accent += _a.shape[i].accent;
+                }
+                const auto beats = static_cast<double>(std::max<std::size_t>(1, last - first));
+                energy /= beats;
+                accent /= beats;
                 const double share =
                     std::clamp((energy - kQuietEnergy) / (kLoudEnergy - kQuietEnergy), 0.0, 1.0);
                 const double perMinute =
                     _rules.softPerMinute + (_rules.perMinute - _rules.softPerMinute) * share;
-                want += perMinute * _period[_slots[k].section] / 60.0 * static_cast<double>(last - first);
+                want +=
+                    perMinute * _period[_slots[k].section] / 60.0 * beats *
+                    (_rules.accentsSetDensity ? std::clamp(accent, kLeastAccentDensity, kMostAccentDensity)
+                                              : 1.0);
             }
             b = e;
         }

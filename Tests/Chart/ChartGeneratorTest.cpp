@@ -232,6 +232,38 @@ TEST(ChartGenerator, StrongBeatsComeFirstAndLongStretchesAreFilledAfter) {
     }
 }
 
+// Density follows the music: of two halves alike but for their loudness, or for how hard their
+// beats are struck, the stronger one gets more events.
+struct IntensityCase {
+    const char* name;
+    double strongEnergy, weakEnergy;
+    double strongAccent, weakAccent;  // scales of the song's accent pattern
+};
+
+class DensityFollowsTheMusic : public ::testing::TestWithParam<IntensityCase> {};
+
+TEST_P(DensityFollowsTheMusic, TheStrongerHalfGetsMoreEvents) {
+    const IntensityCase& c = GetParam();
+    an::AnalysisResult song = Song(512, {{0, 100.0}});
+    for (std::size_t i = 0; i < song.shape.size(); ++i) {
+        const bool strong = (i / 64) % 2 == 0;  // alternating stretches of four phrases
+        song.shape[i].energy = strong ? c.strongEnergy : c.weakEnergy;
+        song.shape[i].accent *= strong ? c.strongAccent : c.weakAccent;
+    }
+    // Normal: Easy's spacing and rests, and Hard's press on nearly every beat at this tempo,
+    // leave too little room for a difference.
+    int strong = 0;
+    int weak = 0;
+    for (const ChartEvent& e : EventsOf(GenerateChart(song, ChartDifficulty::Normal), song.beats.size()))
+        ((e.beat / 64) % 2 == 0 ? strong : weak) += 1;
+    EXPECT_GE(strong, weak * 1.1) << strong << " against " << weak;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DensityFollowsTheMusic,
+                         ::testing::Values(IntensityCase{"Loudness", 1.0, 0.5, 1.0, 1.0},
+                                           IntensityCase{"Accents", 1.0, 1.0, 1.4, 0.6}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST(ChartGenerator, StretchesWithoutStrongBeatsStillGetEvents) {
     // Soft throughout (the density is low), long phrases whose beats grow weaker towards the
     // end: the strongest slots alone would leave the second half of every phrase empty.
