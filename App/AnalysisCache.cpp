@@ -51,11 +51,9 @@ bool AnalysisCache::Store(const fs::path& song, const std::string& analysisText)
     const fs::path entry = EntryFor(song);
     std::string error = "the song cannot be read for its key";
     bool ok = false;
-    if (!entry.empty()) {
-        std::error_code ec;
-        fs::create_directories(entry.parent_path(), ec);
+    // The folder is the player's alone, as the data folder around it is.
+    if (!entry.empty() && engine::MakePrivateFolders(entry.parent_path(), error))
         ok = engine::PersistentFiles::WriteAllText(entry, analysisText, &error);
-    }
     if (!ok && !_warned) {
         _warned = true;
         engine::Debug::LogWarning("Song analysis: cannot cache it (" + error +

@@ -4,8 +4,8 @@
 # Each target keeps its growing corpus in build-fuzz/corpus/TARGET between runs, and writes what
 # it finds (crash-*, leak-*, timeout-*, oom-*) to build-fuzz/artifacts/TARGET/. A file found there
 # goes into Tests/fuzz/corpus/TARGET/ with a name that says what it found, and stays a test.
-# TAMSINE_FUZZ_RUNS=N stops a target after N runs (or SECONDS, whichever comes first); TAMSINE_FUZZ_JOBS=N
-# runs N fuzzing processes of the one target side by side on a shared corpus (runs are summed).
+# TAMSINE_FUZZ_RUNS=N stops a target after N runs (or SECONDS, whichever comes first);
+# TAMSINE_FUZZ_JOBS=N runs N fuzzing processes of the one target on a shared corpus (runs summed).
 # Prints one "fuzz: TARGET runs=N exec/s=N crashes=N" line per target; exits 1 if anything was found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -254,6 +254,20 @@ TEST_F(SongFixture, AGenuineEntryCutShortAnywhereIsAnalysedAgain) {
     }
 }
 
+TEST_F(SongFixture, TheCacheFolderAndItsEntriesAreThePlayersAlone) {
+    fs::path songPath = WriteClickSong();
+    TestWorld w;
+    Options o;
+    o.songPath = songPath.string();
+    ASSERT_TRUE(BootIntoGame(w, o));
+    ASSERT_TRUE(StepWhileAnalysing(w));
+    const fs::path entry = AnalysisCache(dir / "data" / "analysis").EntryFor(songPath);
+    ASSERT_TRUE(fs::is_regular_file(entry));
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(entry.parent_path()), fs::perms::owner_all);
+    EXPECT_EQ(mode(entry), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(SongFixture, ACacheThatCannotBeWrittenWarnsOnceAndPlays) {
     fs::path songPath = WriteClickSong();
     // The cache folder's place is taken by a file: nothing can be written there.

@@ -78,7 +78,7 @@ an::AnalysisResult AnalysisFrom(Bytes& in) {
     return a;
 }
 
-void Check(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
+void Check(const an::AnalysisResult& analysis, const std::vector<bool>& quiet, ChartDifficulty difficulty) {
     const game::LevelTable table = game::GenerateChart(analysis, difficulty);
     const auto n = static_cast<int32_t>(analysis.beats.size());
     for (const auto& [key, row] : table) {
@@ -93,8 +93,6 @@ void Check(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
     }
     const std::vector<game::ChartEvent> events = game::EventsOf(table, analysis.beats.size());
     if (events.size() != table.size()) std::abort();  // a row the level would never reach
-    const an::AnalysisResult shaped = game::WithStructure(analysis);
-    const std::vector<bool> quiet = game::QuietBeats(shaped);
     for (size_t i = 0; i < events.size(); ++i) {
         const auto beat = static_cast<size_t>(events[i].beat);
         if (beat < 3 || beat + 1 >= analysis.beats.size() || quiet[beat]) std::abort();
@@ -112,7 +110,8 @@ void Check(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in(data, size);
     const an::AnalysisResult analysis = AnalysisFrom(in);
+    const std::vector<bool> quiet = game::QuietBeats(game::WithStructure(analysis));
     for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Normal, ChartDifficulty::Hard})
-        Check(analysis, d);
+        Check(analysis, quiet, d);
     return 0;
 }
