@@ -182,7 +182,12 @@ void TimingHud::TakeOffer() {
 void TimingHud::Update() {
     LineGenerator* line = Line();
     // Made here at the play's first frame, so that windows close and misses count unpressed too.
-    PressJudgement* judgement = PressJudgement::For(line);
+    // Kept from frame to frame: finding it looks through the generator's components.
+    PressJudgement* judgement = _judgement.Get();
+    if (!judgement || !line || judgement->gameObject() != line->gameObject() || line->pathPoints.empty()) {
+        judgement = PressJudgement::For(line);
+        _judgement = Handle<PressJudgement>(judgement);
+    }
     if (!judgement || !judgement->judge()) return;
     const TimingStats& s = judgement->judge()->stats();
     OfferOffset(*line);
@@ -231,7 +236,10 @@ void TimingHud::Update() {
             if (_stats->text != shown) _stats->text = std::move(shown);
         }
     }
-    // Ticks: the newest brightest; the mean below the bar.
+    // Ticks: the newest brightest; the mean below the bar. They change only with the tally.
+    const BarKey bar{&s, s.pressesJudged(), s.judged(), s.stray};
+    if (bar == _barShown) return;
+    _barShown = bar;
     const size_t n = s.recent.size();
     for (size_t i = 0; i < _ticks.size(); ++i) {
         Image* tick = _ticks[i].Get();

@@ -24,6 +24,7 @@
 namespace game {
 
 class LineGenerator;
+class PressJudgement;
 
 class TimingHud : public Component {
 public:
@@ -61,6 +62,7 @@ private:
     Handle<Image> _mean;
     std::array<Handle<Image>, TimingStats::kRecent> _ticks;
     Handle<LineGenerator> _line;
+    Handle<PressJudgement> _judgement;
     Handle<Camera> _camera;  // looked up once: finding the main camera searches the scene
     Handle<AudioSource> _missSource;
     Handle<GameObject> _offer;
@@ -78,6 +80,14 @@ private:
     // Where the ticks and the mean marker were placed last (NaN: not yet).
     std::array<float, TimingStats::kRecent> _tickAt = MakeUnplaced();
     float _meanAt = std::numeric_limits<float>::quiet_NaN();
+    // The tally the bar shows now.
+    struct BarKey {
+        const TimingStats* stats = nullptr;
+        size_t presses = 0;
+        int32_t judged = -1, stray = -1;
+        bool operator==(const BarKey&) const = default;
+    };
+    BarKey _barShown;
     static std::array<float, TimingStats::kRecent> MakeUnplaced() {
         std::array<float, TimingStats::kRecent> a;
         a.fill(std::numeric_limits<float>::quiet_NaN());

@@ -114,6 +114,59 @@ TEST_F(SdlSoftwareDisplay, APrescaledFullScreenPictureLooksTheSameAsOneScaledEac
     }
 }
 
+// Opaque pictures and solid quads at full alpha are copied without blending: every frame looks
+// exactly as when each is blended, and a picture with a single see-through texel, or one drawn
+// see-through, still blends.
+TEST_F(SdlSoftwareDisplay, OpaquePicturesCopiedWithoutBlendingLookTheSameAsBlended) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    auto picture = [](int width, int height, bool holeInTheMiddle) {
+        auto tex = std::make_shared<Texture>();
+        tex->width = width;
+        tex->height = height;
+        tex->pixels.resize(static_cast<size_t>(width) * height * 4);
+        uint32_t noise = 777;
+        for (size_t i = 0; i < tex->pixels.size(); ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            tex->pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : noise >> 24);
+        }
+        if (holeInTheMiddle) tex->pixels[(static_cast<size_t>(height / 2) * width + width / 2) * 4 + 3] = 0;
+        return tex;
+    };
+    struct Case {
+        const char* name;
+        int width, height;
+        float pixelsPerUnit;  // 192 for a 1080-wide picture: the whole view
+        bool hole;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"opaque-full-screen", 1080, 1920, 192, false, Color::White()},
+        {"opaque-tinted", 1080, 1920, 192, false, Color(1, 0.5f, 0.25f, 1)},
+        {"opaque-see-through", 1080, 1920, 192, false, Color(1, 1, 1, 0.6f)},
+        {"one-transparent-texel", 1080, 1920, 192, true, Color::White()},
+        {"opaque-small-scaled", 200, 120, 108, false, Color::White()},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* back = w.AddSprite("back", CreateSprite(picture(64, 64, false), 6.4f));
+        back->SetColor(Color(0.9f, 0.1f, 0.3f, 1));  // something under it for a blend to show
+        SpriteRenderer* r =
+            w.AddSprite(c.name, CreateSprite(picture(c.width, c.height, c.hole), c.pixelsPerUnit));
+        r->SetColor(c.tint);
+        r->sortingOrder = 1;
+        host.renderer().copyOpaque = true;
+        const PixelImage copied = Shoot(std::string("opaque-copied-") + c.name + ".png");
+        host.renderer().copyOpaque = false;
+        const PixelImage blended = Shoot(std::string("opaque-blended-") + c.name + ".png");
+        host.renderer().copyOpaque = true;
+        ASSERT_GT(blended.width, 0);
+        EXPECT_EQ(copied.pixels, blended.pixels) << c.name;
+        w.world.DestroyImmediate(r->gameObject());
+        w.world.DestroyImmediate(back->gameObject());
+    }
+}
+
 // A sprite hanging over the window's edge is still drawn where it is on screen; one wholly
 // outside is left out without disturbing what follows it.
 TEST_F(SdlDisplay, DrawsSpritesCutByTheEdgeAndSkipsThoseOutside) {

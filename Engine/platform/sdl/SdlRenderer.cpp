@@ -29,6 +29,19 @@ Uint8 Byte(float v) {
 
 constexpr uint64_t kSweepEveryFrames = 120;
 
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+void SetTextureMode(SDL_Texture* texture, SDL_BlendMode want, SDL_BlendMode* current) {
+    // Changing a software texture's mode makes SDL map its blit again: only when it changes.
+    if (*current == want) return;
+    SDL_SetTextureBlendMode(texture, want);
+    *current = want;
+}
+
 // A copy over the whole output, and one that changes the picture's size on the way.
 bool CoversOutput(const QuadBlit& b, int outW, int outH) {
     return b.x <= 0 && b.y <= 0 && b.x + b.width >= static_cast<float>(outW) &&
@@ -55,6 +68,7 @@ bool SdlRenderer::Create(SDL_Window* window) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // solid quads blend like textured ones
+    _fillMode = SDL_BLENDMODE_BLEND;
     SDL_RendererInfo info;
     _blitRectangles = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
@@ -90,13 +104,13 @@ bool SdlRenderer::SetVSync(bool on) {
     return true;
 }
 
-SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& tex) {
+SdlRenderer::Upload* SdlRenderer::UploadFor(const std::shared_ptr<const Texture>& tex) {
     if (tex->width <= 0 || tex->height <= 0) return nullptr;
     if (auto it = _textures.find(tex->id); it != _textures.end()) {
-        const Upload& up = it->second;
+        Upload& up = it->second;
         if (up.width == tex->width && up.height == tex->height && up.version == tex->version &&
             up.smooth == tex->smooth)
-            return up.texture;
+            return &up;
     }
     const std::vector<uint8_t>& pixels = tex->Pixels();
     if (pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4) return nullptr;
@@ -112,6 +126,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& tex) 
             return nullptr;
         }
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        up.mode = SDL_BLENDMODE_BLEND;
         up.width = tex->width;
         up.height = tex->height;
         up.source = tex;
@@ -120,9 +135,10 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<const Texture>& tex) 
     SDL_SetTextureScaleMode(up.texture, tex->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up.version = tex->version;
     up.smooth = tex->smooth;
+    up.opaque = AllOpaque(pixels);
     // The renderer has its own copy now; a picture that can be decoded again lets go of its own.
     if (dropUploadedPixels) tex->DropPixels();
-    return up.texture;
+    return &up;
 }
 
 void SdlRenderer::Flush(SDL_Texture* texture) {
@@ -133,14 +149,21 @@ void SdlRenderer::Flush(SDL_Texture* texture) {
     _indices.clear();
 }
 
-void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture) {
+void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture, bool opaque, SDL_BlendMode* mode) {
     const SDL_FRect dst{blit.x, blit.y, blit.width, blit.height};
     const Color& c = blit.color;
+    // At full alpha over opaque texels the blend gives the source itself: copy it instead.
+    const bool full = copyOpaque && Byte(c.a) == 255;
     if (!texture) {
+        if (const SDL_BlendMode want = full ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; want != _fillMode) {
+            SDL_SetRenderDrawBlendMode(_renderer, want);
+            _fillMode = want;
+        }
         SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
         SDL_RenderFillRectF(_renderer, &dst);
         return;
     }
+    SetTextureMode(texture, opaque && full ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, mode);
     const SDL_Rect src{blit.srcX, blit.srcY, blit.srcWidth, blit.srcHeight};
     const int flip = (blit.flipX ? SDL_FLIP_HORIZONTAL : 0) | (blit.flipY ? SDL_FLIP_VERTICAL : 0);
     // The colour rides on the texture for this one copy; geometry carries it per vertex.
@@ -154,14 +177,15 @@ void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture) {
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
-SDL_Texture* SdlRenderer::Prescaled(const QuadBlit& b, SDL_Texture* texture, uint64_t id, uint32_t version,
-                                    int outW, int outH) {
+SdlRenderer::Prescale* SdlRenderer::Prescaled(const QuadBlit& b, const Upload& source, uint64_t id,
+                                              uint32_t version, int outW, int outH) {
+    SDL_Texture* texture = source.texture;
     for (Prescale& p : _prescaled)
         if (p.id == id && p.version == version && p.srcX == b.srcX && p.srcY == b.srcY &&
             p.srcW == b.srcWidth && p.srcH == b.srcHeight && p.x == b.x && p.y == b.y && p.w == b.width &&
             p.h == b.height && p.flipX == b.flipX && p.flipY == b.flipY && p.outW == outW && p.outH == outH) {
             p.used = true;
-            return p.scaled;
+            return &p;
         }
     SDL_Texture* scaled =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
@@ -191,7 +215,7 @@ SDL_Texture* SdlRenderer::Prescaled(const QuadBlit& b, SDL_Texture* texture, uin
         SDL_DestroyTexture(scaled);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(scaled, mode);
+    SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     Prescale p;
     p.id = id, p.version = version;
     p.srcX = b.srcX, p.srcY = b.srcY, p.srcW = b.srcWidth, p.srcH = b.srcHeight;
@@ -199,9 +223,11 @@ SDL_Texture* SdlRenderer::Prescaled(const QuadBlit& b, SDL_Texture* texture, uin
     p.flipX = b.flipX, p.flipY = b.flipY;
     p.outW = outW, p.outH = outH;
     p.scaled = scaled;
+    // It covers the whole output with the picture's own texels: opaque when they are.
+    p.opaque = source.opaque;
     p.used = true;
     _prescaled.push_back(p);
-    return scaled;
+    return &_prescaled.back();
 }
 
 void SdlRenderer::DropUnusedTextures() {
@@ -232,17 +258,19 @@ void SdlRenderer::Draw(const DrawList& list) {
     for (const DrawQuad& q : list.quads) {
         if (OutsideOutput(q, sx, sy, h, outW, outH)) continue;
         SDL_Texture* t = nullptr;
+        Upload* up = nullptr;
         if (q.texture) {
-            t = TextureFor(q.texture);
-            if (!t) continue;  // an unusable texture draws nothing rather than a white box
+            up = UploadFor(q.texture);
+            if (!up) continue;  // an unusable texture draws nothing rather than a white box
+            t = up->texture;
         }
         if (_blitRectangles) {
             const int tw = q.texture ? q.texture->width : 0, th = q.texture ? q.texture->height : 0;
             if (const std::optional<QuadBlit> b = AsBlit(q, sx, sy, h, tw, th)) {
                 Flush(current);
-                SDL_Texture* scaled = t && prescaleFullScreen && CoversOutput(*b, outW, outH) && IsScaled(*b)
-                                          ? Prescaled(*b, t, q.texture->id, q.texture->version, outW, outH)
-                                          : nullptr;
+                Prescale* scaled = t && prescaleFullScreen && CoversOutput(*b, outW, outH) && IsScaled(*b)
+                                       ? Prescaled(*b, *up, q.texture->id, q.texture->version, outW, outH)
+                                       : nullptr;
                 if (scaled) {
                     QuadBlit whole = *b;
                     whole.x = whole.y = 0;
@@ -252,15 +280,22 @@ void SdlRenderer::Draw(const DrawList& list) {
                     whole.srcWidth = outW;
                     whole.srcHeight = outH;
                     whole.flipX = whole.flipY = false;
-                    DrawBlit(whole, scaled);
+                    DrawBlit(whole, scaled->scaled, scaled->opaque, &scaled->mode);
+                } else if (up) {
+                    DrawBlit(*b, t, up->opaque, &up->mode);
                 } else {
-                    DrawBlit(*b, t);
+                    DrawBlit(*b, nullptr, false, nullptr);
                 }
                 continue;
             }
         }
         if (t != current) Flush(current);
         current = t;
+        if (up) SetTextureMode(t, SDL_BLENDMODE_BLEND, &up->mode);
+        if (_fillMode != SDL_BLENDMODE_BLEND) {
+            SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // geometry blends always
+            _fillMode = SDL_BLENDMODE_BLEND;
+        }
         const int base = static_cast<int>(_vertices.size());
         for (const DrawVertex& v : q.v) {
             SDL_Vertex sv;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a draw list with SDL's renderer: runs of quads that share a texture go out as one
 // geometry call with per-vertex colours. On SDL's software renderer, quads that are plain
-// rectangles go out as blits instead, which it draws far faster than triangles. Each engine texture is
+// rectangles go out as blits instead, which it draws far faster than triangles, and without
+// blending where nothing shows through (opaque pictures and fills at full alpha). Each engine texture is
 // uploaded once per id and uploaded again when its version changes; uploads of textures nobody holds any more
 // are freed.
 #include <cstdint>
@@ -47,6 +48,9 @@ public:
     // output's size changes: the same pixels without scaling the full-size picture every frame.
     bool prescaleFullScreen = true;
     size_t prescaledCount() const { return _prescaled.size(); }
+    // On SDL's software renderer, opaque pictures and solid fills at full alpha are copied
+    // without blending: the same pixels, without reading back what lies under them.
+    bool copyOpaque = true;
     const char* driverName() const;
 
 private:
@@ -55,17 +59,10 @@ private:
         uint32_t version = 0;
         int width = 0, height = 0;
         bool smooth = true;
+        bool opaque = false;  // every texel's alpha is full
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         std::weak_ptr<const Texture> source;
     };
-    SDL_Texture* TextureFor(const std::shared_ptr<const Texture>& texture);
-    void Flush(SDL_Texture* texture);
-    // A rectangle copy of the texture, or a fill where there is none.
-    void DrawBlit(const QuadBlit& blit, SDL_Texture* texture);
-    void DropUnusedTextures();
-    // The picture of `blit` scaled into an output-sized texture, made now if it is not there.
-    SDL_Texture* Prescaled(const QuadBlit& blit, SDL_Texture* texture, uint64_t id, uint32_t version,
-                           int outW, int outH);
-
     struct Prescale {
         uint64_t id = 0;
         uint32_t version = 0;
@@ -74,12 +71,24 @@ private:
         bool flipX = false, flipY = false;
         int outW = 0, outH = 0;
         SDL_Texture* scaled = nullptr;
+        bool opaque = false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         bool used = false;  // drawn this frame
     };
+    Upload* UploadFor(const std::shared_ptr<const Texture>& texture);
+    void Flush(SDL_Texture* texture);
+    // A rectangle copy of the texture, or a fill where there is none. An opaque texture drawn at
+    // full alpha is copied without blending (`mode` is the texture's blend mode as last set).
+    void DrawBlit(const QuadBlit& blit, SDL_Texture* texture, bool opaque, SDL_BlendMode* mode);
+    void DropUnusedTextures();
+    // The picture of `blit` scaled into an output-sized texture, made now if it is not there.
+    Prescale* Prescaled(const QuadBlit& blit, const Upload& source, uint64_t id, uint32_t version, int outW,
+                        int outH);
 
     SDL_Renderer* _renderer = nullptr;
     bool _vsync = false;
-    bool _blitRectangles = false;  // the renderer is SDL's software one
+    bool _blitRectangles = false;                   // the renderer is SDL's software one
+    SDL_BlendMode _fillMode = SDL_BLENDMODE_BLEND;  // the renderer's draw blend mode as last set
     std::unordered_map<uint64_t, Upload> _textures;
     std::vector<Prescale> _prescaled;
     std::vector<SDL_Vertex> _vertices;
