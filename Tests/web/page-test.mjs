@@ -5,7 +5,10 @@
 //   - taps on the start and title screens' buttons lead into the game, and the autoplay bot
 //     wins the built-in song with the desktop's score (the page's console summary line);
 //   - each screen matches the desktop's headless render of the same moment, within a small
-//     tolerance; no console error appears.
+//     tolerance; no console error appears;
+//   - a song of the player's own (a generated WAV) picked with the file input joins the song
+//     list, is analysed in a Web Worker with its progress reaching the page, and its level is
+//     played and won; a file the browser cannot decode is named, and nothing else changes.
 // It prints a goals table (transfer size, load to first frame, main-thread time per frame,
 // the play-through, the test's own time) and writes it with the pictures to --out. Timings are
 // reported, not checked: on a shared machine they vary, and a goal missed is for a person to see.
