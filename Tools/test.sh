@@ -20,8 +20,12 @@ for preset in "${presets[@]}"; do
   # A virtual display lets the window backend's tests draw for real.
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j"$jobs"
 done
-# The browser page's test (Tools/web.sh test) is run by hand for now: its autoplay play-through
-# does not yet finish in headless Chromium, so it would fail every run.
+# The browser page: built with Emscripten and played in headless Chromium against the dev build's
+# headless renders (about four minutes, most of it the song played in real time).
+if [ $# -eq 0 ]; then
+  echo "== browser page"
+  Tools/web.sh test
+fi
 # The fuzz harnesses, 20 s each, with the full run (skipped when clang is not installed).
 if [ $# -eq 0 ]; then
   echo "== fuzz harnesses"

@@ -47,6 +47,8 @@ set_property(TARGET tamsine_warnings PROPERTY INTERFACE_COMPILE_OPTIONS ${web_wa
 include_directories(SYSTEM ${TAMSINE_WEB_DIR}/compat)
 
 # A routine that awaits another hands control over with a symmetric transfer, which clang needs
-# WebAssembly tail calls for (every browser of the last years runs them).
-add_compile_options(-mtail-call)
+# WebAssembly tail calls for (every browser of the last years runs them). Only those calls become
+# tail calls: LLVM 14 turns ordinary calls in tail position into wrong code there (rotated
+# pictures lost their place and angle), so its sibling-call optimisation stays off.
+add_compile_options(-mtail-call -fno-optimize-sibling-calls)
 add_link_options(-mtail-call)

@@ -5,7 +5,10 @@
 //   - taps on the start and title screens' buttons lead into the game, and the autoplay bot
 //     wins the built-in song with the desktop's score (the page's console summary line);
 //   - each screen matches the desktop's headless render of the same moment, within a small
-//     tolerance; no console error appears.
+//     tolerance; no console error appears;
+//   - a song of the player's own (a generated WAV) picked with the file input joins the song
+//     list, is analysed in a Web Worker with its progress reaching the page, and its level is
+//     played and won; a file the browser cannot decode is named, and nothing else changes.
 // It prints a goals table (transfer size, load to first frame, main-thread time per frame,
 // the play-through, the test's own time) and writes it with the pictures to --out. Timings are
 // reported, not checked: on a shared machine they vary, and a goal missed is for a person to see.
@@ -164,6 +167,32 @@ async function capture(page, file) {
   return shot.seconds;
 }
 
+// A song the analyser can find a beat in: a falling kick on every beat over a quiet tone, as a
+// 16-bit mono WAV.
+function drumLoopWav(seconds, bpm, rate = 22050) {
+  const frames = seconds * rate, out = Buffer.alloc(44 + frames * 2);
+  out.write('RIFF', 0);
+  out.writeUInt32LE(36 + frames * 2, 4);
+  out.write('WAVEfmt ', 8);
+  out.writeUInt32LE(16, 16);
+  out.writeUInt16LE(1, 20);
+  out.writeUInt16LE(1, 22);
+  out.writeUInt32LE(rate, 24);
+  out.writeUInt32LE(rate * 2, 28);
+  out.writeUInt16LE(2, 32);
+  out.writeUInt16LE(16, 34);
+  out.write('data', 36);
+  out.writeUInt32LE(frames * 2, 40);
+  const beat = 60 / bpm;
+  for (let i = 0; i < frames; ++i) {
+    const t = i / rate, k = t % beat;
+    const kick = Math.exp(-k * 25) * Math.sin(2 * Math.PI * (60 + 120 * Math.exp(-k * 40)) * k);
+    const v = Math.max(-1, Math.min(1, 0.8 * kick + 0.1 * Math.sin(2 * Math.PI * 220 * t)));
+    out.writeInt16LE(Math.round(v * 32000), 44 + i * 2);
+  }
+  return out;
+}
+
 const report = {};
 try {
   // ---- the phone's own layout, and the first tap ----
@@ -252,6 +281,53 @@ try {
           `the ${screen} screen at ${moments[screen].toFixed(2)} s matches the desktop's render ` +
           `(${(d.differingShare * 100).toFixed(2)}% of pixels differ, limit ${pictureLimits[screen] * 100}%; ` +
           `mean difference ${d.meanDifference.toFixed(2)})`);
+  }
+
+  // ---- a song of the player's own: picked, analysed in a worker, played; a bad file named ----
+  {
+    // --verbose: the song list's and the analysis's lines reach the console.
+    const {page, log} = await openPage(`?size=1080x1920&args=${encodeURIComponent('--autoplay --verbose')}`);
+    await page.touchscreen.tap(206, 457);
+    await waitFor(page, () => Module.tamsineAudio.ctx.state === 'running', null, 5000);
+    await waitFor(page, () => Module._tamsine_web_game_seconds() >= 1.0);
+    await tapButton(page, 'StartBtn');
+    await waitFor(page, hasButton, 'SongsBtn');
+    const notice = () => page.evaluate(() => document.getElementById('notice').textContent);
+    const picker = await page.$('#song-file');
+    const songs = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsine-songs-'));
+    fs.writeFileSync(path.join(songs, 'not-music.mp3'), Buffer.from('these bytes are no sound at all\n'.repeat(64)));
+    fs.writeFileSync(path.join(songs, 'drum-loop.wav'), drumLoopWav(30, 120));
+    await picker.uploadFile(path.join(songs, 'not-music.mp3'));
+    await waitFor(page, () => /not-music\.mp3/.test(document.getElementById('notice').textContent) &&
+                              /Cannot/.test(document.getElementById('notice').textContent));
+    check(/Cannot play "not-music\.mp3"/.test(await notice()), `a file the browser cannot decode is named (${await notice()})`);
+    check(!log.lines.some((l) => /Song added/.test(l)) &&
+          (await page.evaluate(() => Module.ccall('tamsine_web_button_centre', 'number', ['string'], ['SongsBtn']))) >= 0,
+          'and nothing else changes: no song is added, the title screen stays');
+    await picker.uploadFile(path.join(songs, 'drum-loop.wav'));
+    await waitFor(page, () => /is in your songs/.test(document.getElementById('notice').textContent));
+    check(log.lines.some((l) => /Song added: .*drum-loop\.wav/.test(l)), `a picked song joins the song list (${await notice()})`);
+    await tapButton(page, 'SongsBtn');
+    await waitFor(page, hasButton, 'PlayBtn');
+    await page.keyboard.press('ArrowDown');  // the built-in song is first, the picked one next
+    await sleep(300);
+    await tapButton(page, 'PlayBtn');
+    const analysed = await waitFor(page, hasButton, 'HitBtn', 60000).then(() => true, () => false);
+    const workers = page.workers().map((w) => w.url());
+    const progress = await page.evaluate(() => Module.tamsineAnalysisProgress || []);
+    check(analysed && log.lines.some((l) => /Song analysis: done for .*drum-loop\.wav/.test(l)),
+          'the picked song is analysed and its level opens');
+    check(workers.some((u) => /analyser-worker\.js$/.test(u)) && progress.length >= 10 &&
+          progress.every((f, i) => f > 0 && f <= 1 && (i === 0 || f >= progress[i - 1])),
+          `the analysis ran in a worker and its progress reached the page (${progress.length} steps, ` +
+          `last ${progress.length ? progress[progress.length - 1].toFixed(2) : 'none'}; workers: ${workers.join(', ')})`);
+    const own = await waitFor(page, () => window.tamsineSummary, null, 90000)
+                      .then(() => page.evaluate(() => window.tamsineSummary), () => '');
+    check(/outcome=won/.test(own) && Number((/score=(\d+)/.exec(own) || [])[1]) > 0,
+          `the bot wins the picked song's level (${own})`);
+    check(log.errors.length === 0, `no console error with the player's songs ${log.errors.join(' | ')}`);
+    fs.rmSync(songs, {recursive: true, force: true});
+    await page.close();
   }
 } catch (e) {
   check(false, `the test ran to its end (${e.stack || e})`);

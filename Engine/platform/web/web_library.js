@@ -108,6 +108,95 @@ mergeInto(LibraryManager.library, {
     src.start(when);
   },
 
+  // ---- a song's analysis in a Web Worker (App/web/analyser-worker.js) ----
+
+  // Posts the file at `path` to the analyser's worker for the job `key`; 0 when the browser has
+  // no workers (the job then runs the analysis itself).
+  tamsine_analysis_start__deps: ['$FS', '$tamsineAnalyser'],
+  tamsine_analysis_start: function (key, path) {
+    var bytes;
+    try {
+      bytes = FS.readFile(UTF8ToString(path));
+    } catch (e) {
+      bytes = new Uint8Array(0);  // the analyser names the missing file
+    }
+    return tamsineAnalyser.start(key, UTF8ToString(path), bytes) ? 1 : 0;
+  },
+
+  // Drops the job `key`: its worker stops, and the other jobs go to a fresh one.
+  tamsine_analysis_cancel__deps: ['$tamsineAnalyser'],
+  tamsine_analysis_cancel: function (key) {
+    tamsineAnalyser.cancel(key);
+  },
+
+  // The worker and its jobs by their sequence number; a message of a job that is no longer
+  // here (cancelled) is dropped.
+  $tamsineAnalyser: {
+    worker: null,
+    jobs: {},
+    next: 1,
+    post: function (seq) {
+      var job = tamsineAnalyser.jobs[seq];
+      tamsineAnalyser.worker.postMessage({seq: seq, path: job.path, bytes: job.bytes});
+    },
+    open: function () {
+      if (tamsineAnalyser.worker) return true;
+      if (typeof Worker === 'undefined') return false;
+      var w;
+      try {
+        w = new Worker('analyser-worker.js');
+      } catch (e) {
+        return false;
+      }
+      w.onmessage = function (e) {
+        var m = e.data, job = tamsineAnalyser.jobs[m.seq];
+        if (!job) return;
+        if (m.progress !== undefined) {
+          // What reached the page, for a test to read (a percent at most a hundred times a job).
+          (Module.tamsineAnalysisProgress = Module.tamsineAnalysisProgress || []).push(m.progress);
+          Module._tamsine_web_analysis_progress(job.key, m.progress);
+          return;
+        }
+        delete tamsineAnalyser.jobs[m.seq];
+        Module.ccall('tamsine_web_analysis_done', null, ['number', 'string', 'string', 'string'],
+                     [job.key, m.json || '', m.error || '', m.warning || '']);
+      };
+      w.onerror = function (e) {
+        e.preventDefault();
+        // The worker could not run (its files missing, no memory): every job ends with the reason.
+        var jobs = tamsineAnalyser.jobs;
+        tamsineAnalyser.jobs = {};
+        tamsineAnalyser.worker = null;
+        w.terminate();
+        for (var seq in jobs)
+          Module.ccall('tamsine_web_analysis_done', null, ['number', 'string', 'string', 'string'],
+                       [jobs[seq].key, '', 'the analyser did not run: ' + (e.message || 'worker error'), '']);
+      };
+      tamsineAnalyser.worker = w;
+      return true;
+    },
+    start: function (key, path, bytes) {
+      if (!tamsineAnalyser.open()) return false;
+      var seq = tamsineAnalyser.next++;
+      tamsineAnalyser.jobs[seq] = {key: key, path: path, bytes: bytes};
+      tamsineAnalyser.post(seq);
+      return true;
+    },
+    cancel: function (key) {
+      var found = false;
+      for (var seq in tamsineAnalyser.jobs)
+        if (tamsineAnalyser.jobs[seq].key === key) {
+          delete tamsineAnalyser.jobs[seq];
+          found = true;
+        }
+      if (!found || !tamsineAnalyser.worker) return;
+      tamsineAnalyser.worker.terminate();
+      tamsineAnalyser.worker = null;
+      var rest = Object.keys(tamsineAnalyser.jobs);
+      if (rest.length && tamsineAnalyser.open()) rest.forEach(function (seq) { tamsineAnalyser.post(seq); });
+    },
+  },
+
   // ---- the persistent folder in the browser's storage ----
 
   // Mounts `folder` on IndexedDB and loads what an earlier visit kept there. Where the browser
