@@ -27,18 +27,16 @@ bool TapPlayer::Plan(engine::World& world) {
     for (const auto& [point, obstacle] : line->obstaclesAtPoint)
         bugs.insert(point);
     const auto targets = game::BuildTargets(beats, bugs, line->disconnectIndices);
-    // Heard music time to the input clock: the clocks run together from here on.
-    const double inputNow = world.Get<engine::InputState>().Now();
-    const double toInput = inputNow - amm->MusicTimeNow() + engine::AudioSettings::outputLatency();
     std::mt19937_64 rng(_tap.seed);
     std::normal_distribution<double> jitter(0.0, _tap.jitterMs / 1000.0);
     for (const game::TimingTarget& t : targets) {
         const double noise = _tap.jitterMs > 0 ? jitter(rng) : 0.0;
-        _planned.push_back(t.time + noise + _tap.biasMs / 1000.0 + toInput);
+        _planned.push_back(t.time + noise + _tap.biasMs / 1000.0);
     }
     std::sort(_planned.begin(), _planned.end());
     // A press the plan put before now cannot be made any more.
-    while (_next < _planned.size() && _planned[_next] < inputNow)
+    const double heardNow = amm->MusicTimeNow() - engine::AudioSettings::outputLatency();
+    while (_next < _planned.size() && _planned[_next] < heardNow)
         ++_next;
     return true;
 }
@@ -50,20 +48,26 @@ void TapPlayer::OnPreUpdate(engine::World& world) {
     }
     if (!_planDone) _planDone = Plan(world);
     if (!_planDone) return;
+    game::AdvancedMusicManager* amm = game::AdvancedMusicManager::Existing();
+    if (!amm) return;
     engine::InputState& input = world.Get<engine::InputState>();
+    // Heard music time to the input clock, as it stands now; a press is due once its moment on
+    // the input clock has come by this frame's poll.
+    const double toInput = input.Now() - amm->MusicTimeNow() + engine::AudioSettings::outputLatency();
     const double now = input.frameTime();
-    if (_next >= _planned.size() || _planned[_next] > now) return;
+    if (_next >= _planned.size() || _planned[_next] + toInput > now) return;
     engine::Button* hit = nullptr;
     for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
         if (b->gameObject()->name == "HitBtn") hit = b;
     auto centre = hit ? engine::UIService::ScreenCenterOf(*hit->gameObject()) : std::nullopt;
     // Every press due by this frame's poll, each a finger that goes down at its moment and lifts
     // again: the HUD reads them as presses this frame.
-    for (; _next < _planned.size() && _planned[_next] <= now; ++_next) {
+    for (; _next < _planned.size() && _planned[_next] + toInput <= now; ++_next) {
         if (!centre) continue;
         const int64_t finger = 1000 + static_cast<int64_t>(_next);
-        input.OnFinger(finger, true, *centre, _planned[_next]);
-        input.OnFinger(finger, false, *centre, _planned[_next]);
+        const double at = _planned[_next] + toInput;
+        input.OnFinger(finger, true, *centre, at);
+        input.OnFinger(finger, false, *centre, at);
         ++_presses;
     }
 }

@@ -3,7 +3,10 @@
 // target of the path (bugs and gaps) at the moment the player would hear it, plus Gaussian jitter
 // and a constant lateness, and presses the HUD's hit button at those moments as a finger would
 // (a press event with its own moment, so the frame rate does not move it). With no jitter it is
-// the bot that presses exactly on target.
+// the bot that presses exactly on target. The plan is kept in heard music time and put on the
+// input clock frame by frame: in a window the sound device's clock and the input clock drift
+// apart (SDL's dummy driver by tens of ms), and a plan fixed on the input clock once would drift
+// with them.
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +27,7 @@ public:
 
     void OnPreUpdate(engine::World& world) override;
     int presses() const { return _presses; }
-    // The planned moments on the input clock, in order (empty until the play began).
+    // The planned moments in heard music time, in order (empty until the play began).
     const std::vector<double>& planned() const { return _planned; }
 
 private:
