@@ -37,7 +37,7 @@ constexpr std::array kTexts = {
     Entry{"won", "胜利", "Cleared"},
     Entry{"failed", "失败", "Failed"},
     Entry{"offset", "建议偏移", "Suggested offset"},
-    Entry{"noTimings", "本模式不记录击打时间", "No hit timings in this mode"},
+    Entry{"noTimings", "本次未记录击打时间", "No hit timings this run"},
     Entry{"stray", "误击", "Stray"},
     Entry{"settingNow", "设置", "now"},
     Entry{"Perfect", "完美", "Perfect"},
