@@ -2,7 +2,7 @@
 level generator on music outside the shared beat set (Tools/song-sets.txt says which are tuned on
 and which are held out).
 
-Usage: python3 Tools/assets/check-songs.py [OUT_DIR]   (default: $TMPDIR/tamsine-check-songs)
+Usage: /usr/bin/python3 Tools/assets/check-songs.py [OUT_DIR]   (default: $TMPDIR/tamsine-check-songs)
 
 Each song is written as NAME.mid, NAME.flac and NAME.beats in OUT_DIR, laid out like the shared set:
 4/4 throughout, one beat of silence, the first notes on the beat at tick 480, and NAME.beats lists
