@@ -166,6 +166,11 @@ TEST_F(SongFixture, ASilentSongIsRefusedOnceAndNothingOfTheGameStarts) {
     EXPECT_FALSE(Clock(w)->isPlaying);
 }
 
+// An entry's text as this analyser writes its version, so that only the rest of it is at fault.
+std::string OfThisAnalyser(const std::string& opening) {
+    return opening + ", \"analyser_version\": " + std::to_string(engine::analysis::kAnalyserVersion) + "}";
+}
+
 // Cache entries the game must not use: each is analysed again and replaced, and the song plays.
 struct EntryCase {
     const char* name;
@@ -214,20 +219,21 @@ TEST_P(DamagedCacheEntry, IsAnalysedAgainAndReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DamagedCacheEntry,
-    ::testing::Values(EntryCase{"Garbage", "\x01\x02 not json"}, EntryCase{"Empty", ""},
-                      EntryCase{"CutShort", "{\"tempo\": 120, \"beats\": [{\"time\": 1.0"},
-                      EntryCase{"OlderAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0, "is_beat": true},
+    ::testing::Values(
+        EntryCase{"Garbage", "\x01\x02 not json"}, EntryCase{"Empty", ""},
+        EntryCase{"CutShort", "{\"tempo\": 120, \"beats\": [{\"time\": 1.0"},
+        EntryCase{"OlderAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0, "is_beat": true},
                                  {"time": 1.5, "is_beat": true}], "audio_duration": 12})"},
-                      EntryCase{"NoBeats", R"({"tempo": 120, "beats": [], "analyser_version": 2})"},
-                      // Of this analyser's version and well-formed, but no level could be played
-                      // from it: the song must not be refused for what its cache entry says.
-                      EntryCase{"Descending", R"({"tempo": 120, "beats": [{"time": 3.0}, {"time": 2.0},
-                                 {"time": 1.0}], "audio_duration": 12, "analyser_version": 2})"},
-                      EntryCase{"AllAtOneTime", R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.0},
-                                 {"time": 1.0}], "audio_duration": 12, "analyser_version": 2})"},
-                      EntryCase{"TempoOutOfRange", R"({"tempo": 4000, "beats": [{"time": 1.0},
-                                 {"time": 2.0}], "audio_duration": 12, "analyser_version": 2})"},
-                      EntryCase{"NewerAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.5}],
+        EntryCase{"NoBeats", OfThisAnalyser(R"({"tempo": 120, "beats": [])")},
+        // Of this analyser's version and well-formed, but no level could be played
+        // from it: the song must not be refused for what its cache entry says.
+        EntryCase{"Descending", OfThisAnalyser(R"({"tempo": 120, "beats": [{"time": 3.0}, {"time": 2.0},
+                                 {"time": 1.0}], "audio_duration": 12)")},
+        EntryCase{"AllAtOneTime", OfThisAnalyser(R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.0},
+                                 {"time": 1.0}], "audio_duration": 12)")},
+        EntryCase{"TempoOutOfRange", OfThisAnalyser(R"({"tempo": 4000, "beats": [{"time": 1.0},
+                                 {"time": 2.0}], "audio_duration": 12)")},
+        EntryCase{"NewerAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.5}],
                                  "audio_duration": 12, "analyser_version": 99})"}),
     [](const auto& c) { return std::string(c.param.name); });
 

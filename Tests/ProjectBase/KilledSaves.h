@@ -182,7 +182,8 @@ inline std::vector<Store> Stores(const fs::path& folder) {
                               engine::PlayerPrefs::Store() = engine::PreferenceStore(playerPrefs);
                               SettingsStore store;
                               const GameSettings& s = store.current();
-                              if (s.savedVersion == 0) return {};  // no whole set was ever written
+                              // A file that reads, but no whole set was written yet: nothing to mix.
+                              if (s.savedVersion == 0) return {true, true, {}};
                               const GameSettings& a = SettingsSet(0);
                               const GameSettings& b = SettingsSet(1);
                               if (s.musicVolume != a.musicVolume && s.musicVolume != b.musicVolume)
