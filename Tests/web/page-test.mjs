@@ -136,6 +136,12 @@ async function openPage(query, viewport = phone) {
   return {page, log};
 }
 
+// Whether a console line matching `pattern` comes within `timeout` ms.
+async function waitForLine(log, pattern, timeout = 10000) {
+  for (const end = Date.now() + timeout; Date.now() < end; await sleep(50))
+    if (log.lines.some((l) => pattern.test(l))) return true;
+  return log.lines.some((l) => pattern.test(l));
+}
 const waitFor = (page, fn, arg, timeout = 20000) => page.waitForFunction(fn, {timeout, polling: 50}, arg);
 const pressFrameSeconds = (page) => page.evaluate(() => Module._tamsine_web_press_frame_seconds());
 
@@ -306,7 +312,8 @@ try {
           'and nothing else changes: no song is added, the title screen stays');
     await picker.uploadFile(path.join(songs, 'drum-loop.wav'));
     await waitFor(page, () => /is in your songs/.test(document.getElementById('notice').textContent));
-    check(log.lines.some((l) => /Song added: .*drum-loop\.wav/.test(l)), `a picked song joins the song list (${await notice()})`);
+    // The page hands the file over at once; the game takes it in with its next frame.
+    check(await waitForLine(log, /Song added: .*drum-loop\.wav/), `a picked song joins the song list (${await notice()})`);
     await tapButton(page, 'SongsBtn');
     await waitFor(page, hasButton, 'PlayBtn');
     await page.keyboard.press('ArrowDown');  // the built-in song is first, the picked one next
@@ -315,7 +322,7 @@ try {
     const analysed = await waitFor(page, hasButton, 'HitBtn', 60000).then(() => true, () => false);
     const workers = page.workers().map((w) => w.url());
     const progress = await page.evaluate(() => Module.tamsineAnalysisProgress || []);
-    check(analysed && log.lines.some((l) => /Song analysis: done for .*drum-loop\.wav/.test(l)),
+    check(analysed && (await waitForLine(log, /Song analysis: done for .*drum-loop\.wav/)),
           'the picked song is analysed and its level opens');
     check(workers.some((u) => /analyser-worker\.js$/.test(u)) && progress.length >= 10 &&
           progress.every((f, i) => f > 0 && f <= 1 && (i === 0 || f >= progress[i - 1])),
