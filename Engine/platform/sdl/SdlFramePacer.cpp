@@ -1,12 +1,15 @@
 #include "Engine/platform/sdl/SdlFramePacer.h"
 
-#include <SDL.h>
+#include <chrono>
+#include <thread>
 
 namespace engine {
 
 namespace {
-// The OS may oversleep by about a millisecond; the rest is spun.
-constexpr double kSpinMargin = 0.002;
+// A sleep of microseconds oversleeps by a few tens of them; the last stretch is spun. (Whole
+// milliseconds, as SDL_Delay sleeps, would leave up to two of them to spin every frame, and a
+// spin costs the CPU it waits on.)
+constexpr double kSpinMargin = 0.0002;
 }  // namespace
 
 double SdlFramePacer::NextDeadline(double now, int targetFps) {
@@ -28,9 +31,9 @@ double SdlFramePacer::NextDeadline(double now, int targetFps) {
 void SdlFramePacer::SleepUntil(double deadline, double (*clock)()) {
     for (double left = deadline - clock(); left > 0; left = deadline - clock()) {
         if (left > kSpinMargin)
-            SDL_Delay(static_cast<Uint32>((left - kSpinMargin) * 1000.0));
+            std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpinMargin));
         else
-            SDL_Delay(0);
+            std::this_thread::yield();
     }
 }
 
