@@ -2,6 +2,9 @@
 // `tamsine chart`.
 #include <chrono>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +19,13 @@
 
 int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+    // Pictures come and go with the scenes in blocks of megabytes. With glibc's sliding
+    // threshold, once one such block is freed the later ones land in the heap, which keeps
+    // their pages after they are freed; a fixed threshold maps each one on its own and gives it
+    // back (window runs through the menus: 69 -> 58 MB resident).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (argc >= 2 && std::strcmp(argv[1], "analyze") == 0)
         return app::RunAnalyzeCommand(argc - 1, argv + 1, std::cout, std::cerr);
     if (argc >= 2 && std::strcmp(argv[1], "chart") == 0)
