@@ -23,6 +23,7 @@ bool HeadlessGameHost::Open(engine::World& world, std::string&) {
     world.Get<engine::AudioSystem>().decodeVirtualClips = false;
     // Nobody sees it either, but for its screenshots: pictures decode when a screenshot draws them.
     world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
+    world.Get<engine::ResourceStore>().decodeStreams = false;  // the song is never heard either
     return true;
 }
 

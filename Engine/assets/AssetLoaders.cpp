@@ -71,6 +71,7 @@ std::shared_ptr<AudioClip> LoadAudioClipFile(ResourceStore& store, const std::st
     // decode when first played: a scene full of sounds costs nothing until they are heard.
     AudioClipLoadOptions options;
     options.decodeWhenFirstPlayed = true;
+    options.decodeStreams = store.decodeStreams;
     return LoadAudioClip(std::move(stream), name, options);
 }
 

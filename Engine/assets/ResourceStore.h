@@ -45,6 +45,9 @@ public:
     // Pictures are only sized when loaded and decoded when first drawn (for runs that mostly
     // draw nothing, like the headless runner's).
     bool decodePicturesOnDemand = false;
+    // When false, long clips (those that stream) are opened and measured but never decoded: they
+    // play as silence of their length. For the headless runner, which nobody hears.
+    bool decodeStreams = true;
 
     // ---- loading ----
     template <class T>

@@ -134,7 +134,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::unique_ptr<ReadStream> stream, std
     const int fileChannels = decoder->fileChannels();
 
     if (announced > 0 && static_cast<double>(announced) / fileRate > options.streamLongerThan) {
-        auto streamed = ClipStream::Create(std::move(decoder), rate, error);
+        auto streamed = ClipStream::Create(std::move(decoder), rate, error, options.decodeStreams);
         if (!streamed) {
             LogLoadError(*clip, error);
             return clip;

@@ -23,6 +23,9 @@ struct AudioClipLoadOptions {
     // A short clip whose file announces its length is only opened now and decoded in full when
     // first played (its samples first asked for); a run that never plays it never decodes it.
     bool decodeWhenFirstPlayed = false;
+    // When false, a streamed clip is opened and measured but never decoded: it plays as silence
+    // of its own length (for runs nobody hears).
+    bool decodeStreams = true;
 };
 
 class AudioClip {

@@ -7,9 +7,10 @@
 namespace engine {
 
 std::unique_ptr<ClipStream> ClipStream::Create(std::unique_ptr<ClipDecoder> decoder, int outputRate,
-                                               std::string& error) {
+                                               std::string& error, bool decode) {
     std::unique_ptr<ClipStream> s(new ClipStream());
     s->_decoder = std::move(decoder);
+    s->_decode = decode;
     s->_channels = s->_decoder->channels();
     s->_blocks.resize(kBlocks);
     if (!s->Prepare(outputRate, error)) return nullptr;
@@ -44,7 +45,7 @@ bool ClipStream::Prepare(int outputRate, std::string& error) {
     }
     _prerollFrames = std::min<int64_t>(_length, std::llround(kPrerollSeconds * outputRate));
     _preroll.assign(static_cast<size_t>(_prerollFrames) * ch, 0.0f);
-    int64_t got = _decoder->Read(_preroll.data(), _prerollFrames);
+    const int64_t got = _decode ? _decoder->Read(_preroll.data(), _prerollFrames) : _prerollFrames;
     if (got == 0 && _prerollFrames > 0) {
         error = _decoder->failed() ? _decoder->lastError() : "the file holds no audio";
         return false;
@@ -62,6 +63,10 @@ bool ClipStream::Prepare(int outputRate, std::string& error) {
 }
 
 void ClipStream::RestartProducer() {
+    if (!_decode) {
+        _next = _prerollFrames;
+        return;
+    }
     _decoder->Restart();
     // Decoding through the preroll again (rather than seeking) keeps the resampler's history,
     // so the blocks join the preroll sample for sample.
@@ -81,6 +86,7 @@ void ClipStream::Pump() {
 
 void ClipStream::FillBlocks() {
     if (_prerollFrames >= _length) return;  // all of it is in the preroll
+    if (!_decode) return;                   // silence: the mixer plays none of the blocks
     for (;;) {
         uint32_t want = _wantEpoch.load(std::memory_order_acquire);
         if (want != _producerEpoch) {

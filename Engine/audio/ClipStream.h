@@ -27,8 +27,10 @@ public:
     static constexpr double kPrerollSeconds = 1.0;
 
     // Main thread: decodes the preroll and fills every block. Null with `error` set on failure.
+    // A stream made with `decode` false never reads its file's samples: the preroll and every
+    // later frame are silence, and nothing is ever decoded ahead.
     static std::unique_ptr<ClipStream> Create(std::unique_ptr<ClipDecoder> decoder, int outputRate,
-                                              std::string& error);
+                                              std::string& error, bool decode = true);
     // Main thread, only while no voice uses the stream and no producer runs: a new output rate.
     bool Reconfigure(int outputRate, std::string& error);
 
@@ -37,6 +39,7 @@ public:
     int channels() const { return _channels; }
     int sampleRate() const { return _rate; }
     int64_t length() const { return _length; }  // frames at the output rate
+    bool decodes() const { return _decode; }
     int64_t prerollFrames() const { return _prerollFrames; }
     const ClipDecoder& decoder() const { return *_decoder; }
     // Bytes held for samples: the preroll and the blocks.
@@ -83,6 +86,7 @@ private:
     // progress; the mixer never takes it.
     std::mutex _producerMutex;
     std::unique_ptr<ClipDecoder> _decoder;
+    bool _decode = true;
     int _channels = 1;
     int _rate = 48000;
     int64_t _length = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -195,6 +196,40 @@ TEST(Streaming, AFileThatEndsEarlyPlaysOutItsLengthWithOneErrorLine) {
     auto errors = aw.tw.Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("'Music/Cut'"), std::string::npos) << errors[0];
+}
+
+// A stream made not to decode (a run nobody hears) reads none of its file's samples, yet keeps
+// the clip's length and plays it out as silence, its position moving as with sound.
+TEST(Streaming, AStreamThatDoesNotDecodePlaysItsLengthInSilence) {
+    TempDir dir;
+    ASSERT_TRUE(
+        WriteSound(dir / "s.ogg", Song(48000 * 3, 2, 48000), 2, 48000, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    AudioClipLoadOptions quiet{48000, 0.5};
+    quiet.decodeStreams = false;
+    auto heard = LoadAudioClip(OpenFileStream(dir / "s.ogg"), "heard", {48000, 0.5});
+    auto silent = LoadAudioClip(OpenFileStream(dir / "s.ogg"), "silent", quiet);
+    ASSERT_TRUE(silent->streamed());
+    EXPECT_EQ(silent->outputFrames(), heard->outputFrames());
+    EXPECT_FLOAT_EQ(silent->length(), heard->length());
+    EXPECT_GT(heard->stream()->decoder().decodedFileFrames(), 0);
+
+    AudioWorld aw;
+    aw.device.SetCapture(true);
+    AudioSource* source = aw.MakeSource();
+    source->clip = silent;
+    source->Play();
+    for (int i = 0; i < 140; ++i)
+        aw.Frame(1000);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 140000.0f / 48000, 1e-4f);
+    for (int i = 0; i < 10; ++i)
+        aw.Frame(1000);
+    EXPECT_FALSE(source->isPlaying()) << "ends at its length";
+    EXPECT_EQ(silent->stream()->decoder().decodedFileFrames(), 0);
+    const auto& out = aw.device.captured();
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+    EXPECT_TRUE(aw.tw.Errors().empty());
 }
 
 TEST(Streaming, TheDecoderThreadKeepsAStreamAheadOfARealTimeDevice) {
