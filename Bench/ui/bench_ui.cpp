@@ -1,5 +1,6 @@
 // A UI of 200 widgets (100 buttons, each an image with a text label) laid out, ray-cast and
-// drawn once per frame: the UI service's share of a frame, as the game runs it.
+// drawn once per frame: the UI service's share of a frame, as the game runs it, with the pointer
+// moving (the tree walked every frame) and with it still while one label moves.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -136,6 +137,39 @@ void BM_WorldTick200Widgets(benchmark::State& state) {
     state.counters["clicks"] = hud.clicks;
 }
 BENCHMARK(BM_WorldTick200Widgets)->Unit(benchmark::kMicrosecond);
+
+// A frame of the same UI while play goes on: the pointer still, one label following the
+// character (it moves every frame), the rest unchanged. The kept tree lays out the moved label
+// alone; the counters say how many whole walks and how many subtree layouts the frames took.
+void BM_UiFrame200WidgetsOneLabelMoving(benchmark::State& state) {
+    Hud hud(BenchFont());
+    auto& input = hud.world.Get<InputState>();
+    auto& ui = hud.world.Get<UIService>();
+    auto* label = static_cast<RectTransform*>(hud.world.Find("Btn7")->transform());
+    DrawList list;
+    int64_t frame = 0;
+    auto runFrame = [&] {
+        input.BeginFrame();
+        label->SetAnchoredPosition({static_cast<float>(frame % 300), 0});
+        ui.OnPreUpdate(hud.world);
+        list.Clear();
+        ui.AppendTo(list);
+        ui.textCache().EndFrame();
+        ++frame;
+    };
+    for (int i = 0; i < 4; ++i)
+        runFrame();
+    const uint64_t rebuilds = ui.rebuildCount(), relayouts = ui.relayoutCount();
+    for (auto _ : state) {
+        runFrame();
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["walks_per_frame"] = static_cast<double>(ui.rebuildCount() - rebuilds) / frames;
+    state.counters["layouts_per_frame"] = static_cast<double>(ui.relayoutCount() - relayouts) / frames;
+    state.counters["quads"] = static_cast<double>(list.quads.size());
+}
+BENCHMARK(BM_UiFrame200WidgetsOneLabelMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
