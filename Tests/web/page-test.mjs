@@ -46,8 +46,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Limits of the comparisons with the desktop's renders: the share of pixels that may differ by
 // more than 48 of 255 in a channel. The two renderers differ at edges (GPU sampling against
 // the software rasteriser, stb_truetype against FreeType) and a moving screen by up to a
-// frame of motion.
-const pictureLimits = {start: 0.03, title: 0.04, game: 0.08};
+// frame of motion. The title screen's logo and stars pulse on its music's beat, and that music
+// starts with the first tap in the page but at boot on the desktop: their pulse is at another
+// phase (2.5-4.2 % of the pixels in seven runs; the gears drawn nowhere made it 8.4 %).
+const pictureLimits = {start: 0.03, title: 0.06, game: 0.08};
 const goals = {transferBytes: 6e6, firstFrameMs: 1500, cpuMsPerFrame: 4, testSeconds: 300};
 
 // ---- the page's files, and what they weigh compressed ----
