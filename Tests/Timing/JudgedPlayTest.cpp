@@ -13,6 +13,7 @@
 #include "Timing/PreciseJudge.h"
 #include "Timing/TimingSession.h"
 #include "Timing/TimingSettings.h"
+#include "UI/CountdownPanel.h"
 #include "UI/FailPanel.h"
 #include "UI/GameC.h"
 #include "UI/StopPanel.h"
@@ -234,21 +235,29 @@ TEST(JudgedPlay, TheOfferOfAFailedPlayIsPressedOnTheFailPanel) {
     EXPECT_FALSE(offer->activeInHierarchy());
 }
 
-TEST(JudgedPlay, PressesUnderThePausePanelAreNeverJudged) {
-    for (JudgeMode mode : {JudgeMode::Classic, JudgeMode::Precise}) {
-        JudgedPlay p(mode);
-        p.Begin({4});
-        ASSERT_TRUE(p.f.StepToMusic(2.6));
-        UIManager::Instance().ShowPanel<StopPanel>("StopPanel", UIManager::UIM_layer::Mid, nullptr, "UI/");
-        p.f.w.Step(3);
-        const int64_t before = p.judgement->judgements();
-        p.Tap("HitBtn", p.f.w.host().now());
-        p.f.w.Key("space", true);
-        p.f.w.Step(3);
-        EXPECT_EQ(p.judgement->judgements(), before);
-        EXPECT_EQ(p.f.gen->playerScore, 0);
-        EXPECT_EQ(p.f.w.CountLog("PlayTurnAttack"), 0);
-    }
+TEST(JudgedPlay, PressesUnderThePausePanelOrTheCountdownAreNeverJudged) {
+    for (bool countdown : {false, true})
+        for (JudgeMode mode : {JudgeMode::Classic, JudgeMode::Precise}) {
+            SCOPED_TRACE(countdown ? "countdown" : "pause");
+            JudgedPlay p(mode);
+            p.Begin({4});
+            ASSERT_TRUE(p.f.StepToMusic(2.6));
+            if (countdown)
+                UIManager::Instance().ShowPanel<CountdownPanel>("CountdownPanel", UIManager::UIM_layer::Top,
+                                                                nullptr, "UI/");
+            else
+                UIManager::Instance().ShowPanel<StopPanel>("StopPanel", UIManager::UIM_layer::Mid, nullptr,
+                                                           "UI/");
+            p.f.w.Step(3);
+        ASSERT_EQ(Time::timeScale(), 0) << "the panel holds the play";
+            const int64_t before = p.judgement->judgements();
+            p.Tap("HitBtn", p.f.w.host().now());
+            p.f.w.Key("space", true);
+            p.f.w.Step(3);
+            EXPECT_EQ(p.judgement->judgements(), before);
+            EXPECT_EQ(p.f.gen->playerScore, 0);
+            EXPECT_EQ(p.f.w.CountLog("PlayTurnAttack"), 0);
+        }
 }
 
 TEST(JudgedPlay, ClassicKeepsItsRulesAndJudgesAtThePressMoment) {
