@@ -10,6 +10,7 @@
 #include "Engine/input/Input.h"
 #include "Engine/persist/Application.h"
 #include "Engine/persist/PersistentFiles.h"
+#include "Engine/persist/SaveFailures.h"
 #include "Engine/render/RenderService.h"
 
 namespace app {
@@ -171,7 +172,13 @@ int GameRun::Finish() {
         std::cerr << "tamsine: " << error << "\n";
         _outputLost = true;
     }
-    // A screenshot or log asked for and not written is a failed run, if nothing worse happened.
+    // Scores or settings that could not be saved are lost to the player: said here, where a
+    // player who ran the game from a terminal sees it, and the run fails like a lost screenshot.
+    for (const std::string& reason : engine::FailedSaves(_world)) {
+        std::cerr << "tamsine: not saved: " << reason << "\n";
+        _outputLost = true;
+    }
+    // A screenshot, the log or saved data not written is a failed run, if nothing worse happened.
     if (_outputLost && _exitCode == 0) _exitCode = 1;
     return _exitCode;
 }

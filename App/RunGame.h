@@ -58,11 +58,11 @@ private:
     long long _frames = 0;
     int _exitCode = 0;
     bool _booted = false;
-    bool _outputLost = false;  // a screenshot or the log could not be written
+    bool _outputLost = false;  // a screenshot, the log or saved data could not be written
 };
 
-// Boots and plays until the run ends; returns the exit code (0; 1 no window, or a screenshot or
-// the log not written; 2 bad input).
+// Boots and plays until the run ends; returns the exit code (0; 1 no window, or a screenshot,
+// the log, the scores or the settings not written; 2 bad input).
 int RunGame(Host& host, const Options& options, const std::filesystem::path& assets,
             std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now());
 

@@ -62,7 +62,7 @@ for t in "${targets[@]}"; do
   done < <(grep -E '^[a-z_]+ ' "$root/Tests/fuzz/seeds.txt")
   case $t in
     audio_*|analyser) max_len=65536 ;;
-    chart) max_len=2051 ;;  # the most beats the harness reads
+    chart) max_len=387 ;;  # the most beats the harness reads (96, four bytes each, after three)
     *) max_len=16384 ;;
   esac
   log="$dir/$t.log"

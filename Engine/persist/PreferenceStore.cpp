@@ -6,6 +6,7 @@
 #include "Engine/core/Log.h"
 #include "Engine/persist/DamagedFile.h"
 #include "Engine/persist/JsonText.h"
+#include "Engine/persist/SaveFailures.h"
 
 namespace engine {
 
@@ -114,7 +115,7 @@ bool PreferenceStore::Save() {
     }
     std::string error;
     if (!WriteFileAtomic(_file, DumpJson(doc), _rename, error)) {
-        Debug::LogError("Preference store '" + _file.string() + "' was not saved: " + error);
+        ReportFailedSave("Preference store '" + _file.string() + "' was not saved: " + error, error);
         return false;
     }
     _dirty = false;

@@ -83,6 +83,52 @@ TEST(NoSilentFailures, OnAFullDiskNeitherScreenshotNorLogLeavesAPart) {
     EXPECT_NE(ReadAll(folder / "out/log.txt").find("Cannot write"), std::string::npos);
 }
 
+// A book of scores bigger than the disk has room left for: the new one cannot be written whole.
+std::string ABigScoreBook() {
+    std::string text = "{\"version\": 1, \"records\": [";
+    for (int i = 0; i < 60; ++i) {
+        if (i > 0) text += ",";
+        text +=
+            "{\"song\": \"song-" + std::to_string(i) +
+            "\", \"difficulty\": \"Normal\", \"mode\": \"classic\", \"score\": " + std::to_string(100 + i) +
+            ", \"accuracy\": 90.5, \"maxCombo\": 12, \"rank\": \"A\", \"plays\": 3}";
+    }
+    return text + "]}";
+}
+
+// The run fails (ten misses, no presses) and records the play; the disk takes only a few KB more
+// per file, less than the new book. The player is told, the run fails, the old book stands.
+TEST(NoSilentFailures, AScoreThatCannotBeSavedIsReportedAndTheOldFileStands) {
+    struct Case {
+        const char* name;
+        const char* prefix;
+        const char* args;
+    };
+    const Case cases[] = {
+        {"headless", "", "--headless --scene Game"},
+        // A window run ends at --seconds, after the fail panel (18.5 s without presses).
+        {"window", "SDL_AUDIODRIVER=dummy", "--scene Game --seconds 21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempFolder folder;
+        fs::create_directories(folder / "data");
+        const std::string book = ABigScoreBook();
+        folder.Write("data/scores.json", book);
+        const fs::path scores = folder / "data/scores.json";
+        const RunResult r =
+            Tamsine(folder, std::string("trap '' XFSZ; ulimit -f 8; ") + c.prefix,
+                    std::string(c.args) + " --log /dev/null --data '" + (folder / "data").string() + "'");
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_NE(r.err.find("not saved: cannot write '" + scores.string() + "': File too large"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.out.find("summary: outcome=failed"), std::string::npos) << r.out;
+        EXPECT_EQ(ReadAll(scores), book);
+        EXPECT_EQ(NamesIn(folder / "data"), std::vector<std::string>{"scores.json"});  // no temporary left
+    }
+}
+
 TEST(NoSilentFailures, ARefusedAnalysisEndsTheHeadlessRunWithTwo) {
     engine::test::TempFolder folder;
     folder.Write("same.json", R"({"tempo": 120, "beats": [{"time": 1}, {"time": 1}], "audio_duration": 3})");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Engine/persist/SaveFailures.h"
 #include "ProjectBase/DataManager/JsonManager.h"
 #include "ProjectBase/DataManager/Serialization.h"
 #include "Tests/ProjectBase/PersistentFolder.h"
@@ -155,6 +156,18 @@ TEST_F(JsonFixture, UnreadableOrInvalidFilesGiveOneErrorAndADefault) {
         ASSERT_EQ(w.Errors().size(), 1u);
         EXPECT_NE(w.Errors()[0].find("bad.json"), std::string::npos);
     }
+}
+
+TEST_F(JsonFixture, ASaveThatFailsIsLoggedAndKeptForTheRunnerToReport) {
+    // A folder where the file should be: the rename over it fails, whatever the user's rights.
+    fs::create_directories(folder / "progress.json/inside");
+    json.SaveJson(Sample(), "progress");
+    ASSERT_EQ(w.Errors().size(), 1u);
+    const std::vector<std::string>& kept = engine::FailedSaves(w.world());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept[0].find((folder / "progress.json").string()), std::string::npos) << kept[0];
+    EXPECT_TRUE(fs::is_directory(folder / "progress.json/inside"));
+    EXPECT_EQ(Entries(folder.path()), (Strings{"progress.json", "progress.json/inside"}));  // no temporary
 }
 
 using Table = Serialization<std::string, int32_t>;

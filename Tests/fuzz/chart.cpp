@@ -31,7 +31,11 @@ private:
 };
 
 constexpr size_t kBytesPerBeat = 4;
-constexpr size_t kMostBeats = 512;  // four minutes at 128 bpm: a song's length, and a fast harness
+// Enough for the lead-in and three phrases of the longest bars (seven beats, four bars a phrase)
+// after it, with sections, runs and rests between. The generator's work grows with the beats while
+// what it decides repeats phrase by phrase: 96 beats run about three times as many inputs a second
+// as 512, so the same hours try far more shapes of music.
+constexpr size_t kMostBeats = 96;
 
 an::AnalysisResult AnalysisFrom(Bytes& in) {
     an::AnalysisResult a;

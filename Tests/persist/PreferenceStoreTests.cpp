@@ -7,6 +7,7 @@
 #include "Engine/persist/Application.h"
 #include "Engine/persist/PlayerPrefs.h"
 #include "Engine/persist/PreferenceStore.h"
+#include "Engine/persist/SaveFailures.h"
 #include "Tests/testkit/TempFolder.h"
 #include "Tests/testkit/TestWorld.h"
 
@@ -155,6 +156,9 @@ TEST_F(PreferenceStoreTest, ASaveKilledBeforeTheRenameLeavesThePreviousStoreRead
     EXPECT_EQ(renames, 1);
     ASSERT_EQ(_w.Errors().size(), 1u);
     EXPECT_NE(_w.Errors()[0].find("simulated crash"), std::string::npos);
+    // Kept for the runner to report at the end; a second failure of the same kind is said once.
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(FailedSaves(_w.world()), std::vector<std::string>{"simulated crash"});
     EXPECT_EQ(ReadRaw(), before);
     EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
     PreferenceStore reopened(File());

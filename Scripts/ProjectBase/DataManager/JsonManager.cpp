@@ -2,6 +2,7 @@
 
 #include "Engine/persist/Application.h"
 #include "Engine/persist/PersistentFiles.h"
+#include "Engine/persist/SaveFailures.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ std::optional<std::filesystem::path> JsonManager::PathFor(const std::string& fil
 void JsonManager::WriteText(const std::filesystem::path& path, std::string_view text) {
     std::string error;
     if (!PersistentFiles::WriteAllText(path, text, &error))
-        Debug::LogError("JsonManager: '" + path.string() + "' was not written: " + error);
+        ReportFailedSave("JsonManager: '" + path.string() + "' was not written: " + error, error);
 }
 
 std::optional<std::string> JsonManager::ReadText(const std::filesystem::path& path) {
