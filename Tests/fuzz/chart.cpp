@@ -33,7 +33,7 @@ private:
 constexpr size_t kBytesPerBeat = 4;
 // Enough for the lead-in and three phrases of the longest bars (seven beats, four bars a phrase)
 // after it, with sections, runs and rests between. The generator's work grows with the beats while
-// what it decides repeats phrase by phrase: 96 beats run about three times as many inputs a second
+// what it decides repeats phrase by phrase: 96 beats run about four times as many inputs a second
 // as 512, so the same hours try far more shapes of music.
 constexpr size_t kMostBeats = 96;
 
