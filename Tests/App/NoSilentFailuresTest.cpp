@@ -83,7 +83,7 @@ TEST(NoSilentFailures, OnAFullDiskNeitherScreenshotNorLogLeavesAPart) {
     EXPECT_NE(ReadAll(folder / "out/log.txt").find("Cannot write"), std::string::npos);
 }
 
-// A book of scores bigger than the disk has room left for: the new one cannot be written whole.
+// Saved data bigger than the disk has room left for: its next version cannot be written whole.
 std::string ABigScoreBook() {
     std::string text = "{\"version\": 1, \"records\": [";
     for (int i = 0; i < 60; ++i) {
@@ -95,37 +95,50 @@ std::string ABigScoreBook() {
     }
     return text + "]}";
 }
+std::string ABigPreferenceStore() {
+    std::string text = "{\"ints\": {}, \"floats\": {}, \"strings\": {";
+    for (int i = 0; i < 150; ++i)
+        text += (i > 0 ? ", \"kept." : "\"kept.") + std::to_string(i) +
+                "\": \"a value the player saved earlier\"";
+    return text + "}}";
+}
 
-// The run fails (ten misses, no presses) and records the play; the disk takes only a few KB more
-// per file, less than the new book. The player is told, the run fails, the old book stands.
-TEST(NoSilentFailures, AScoreThatCannotBeSavedIsReportedAndTheOldFileStands) {
+// The disk takes only a few KB more per file, less than the new version of the file saved: the
+// player is told which file and why, the run fails, the old file stands and no temporary is left.
+TEST(NoSilentFailures, ScoresOrSettingsThatCannotBeSavedAreReportedAndTheOldFileStands) {
     struct Case {
         const char* name;
         const char* prefix;
         const char* args;
+        const char* file;
+        std::string old;
+        const char* outcome;
     };
     const Case cases[] = {
-        {"headless", "", "--headless --scene Game"},
-        // A window run ends at --seconds, after the fail panel (18.5 s without presses).
-        {"window", "SDL_AUDIODRIVER=dummy", "--scene Game --seconds 21"},
+        // Ten misses without a press: the failed run is counted in the score book.
+        {"a score, headless", "", "--headless --scene Game", "scores.json", ABigScoreBook(),
+         "outcome=failed"},
+        // The settings panel saves the settings when it opens and at every step.
+        {"the settings, in a window", "SDL_AUDIODRIVER=dummy",
+         "--seconds 5 --click StartBtn@0.5 --click SettingsBtn@2 --click PlusBtn@3.5", "PlayerPrefs.json",
+         ABigPreferenceStore(), "outcome=running"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::test::TempFolder folder;
         fs::create_directories(folder / "data");
-        const std::string book = ABigScoreBook();
-        folder.Write("data/scores.json", book);
-        const fs::path scores = folder / "data/scores.json";
+        const fs::path file = folder / "data" / c.file;
+        folder.Write(std::string("data/") + c.file, c.old);
         const RunResult r =
             Tamsine(folder, std::string("trap '' XFSZ; ulimit -f 8; ") + c.prefix,
                     std::string(c.args) + " --log /dev/null --data '" + (folder / "data").string() + "'");
         EXPECT_EQ(r.code, 1) << r.err;
-        EXPECT_NE(r.err.find("not saved: cannot write '" + scores.string() + "': File too large"),
+        EXPECT_NE(r.err.find("not saved: cannot write '" + file.string() + "': File too large"),
                   std::string::npos)
             << r.err;
-        EXPECT_NE(r.out.find("summary: outcome=failed"), std::string::npos) << r.out;
-        EXPECT_EQ(ReadAll(scores), book);
-        EXPECT_EQ(NamesIn(folder / "data"), std::vector<std::string>{"scores.json"});  // no temporary left
+        EXPECT_NE(r.out.find(std::string("summary: ") + c.outcome), std::string::npos) << r.out;
+        EXPECT_EQ(ReadAll(file), c.old);
+        EXPECT_EQ(NamesIn(folder / "data"), std::vector<std::string>{c.file});
     }
 }
 
