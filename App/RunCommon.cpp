@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -90,6 +91,11 @@ LogFile::~LogFile() {
 bool RouteLog(engine::World& world, const Options& options, std::unique_ptr<LogFile>& file) {
     if (!options.logPath && options.headless) {
         world.log().echoToConsole = true;
+        // A headless run writes hundreds of lines a second of play: they go out in blocks
+        // (GameRun flushes them every tenth of a second of wall time, and before its summary)
+        // rather than one system call a line. Warnings and errors still go out at once.
+        std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+        world.log().flushEachWarning = true;
         return true;
     }
     // A window run keeps the whole log in the data folder and tells the terminal only what

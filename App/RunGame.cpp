@@ -1,6 +1,7 @@
 #include "App/RunGame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <system_error>
 
@@ -76,6 +77,7 @@ bool GameRun::Boot() {
         return false;
     }
     _bootStart = std::chrono::steady_clock::now();
+    _lastLogFlush = _bootStart;
     GameBootResult boot = BootGame(_world, _options, _assets);
     if (!boot.ok) {
         Fail(2, boot.error);
@@ -151,6 +153,14 @@ bool GameRun::Frame() {
             "First frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
     }
     TakeScreenshots();
+    if (!_host.showsFrames()) {
+        // Log lines held in stderr's buffer reach a watcher within a tenth of a second.
+        const auto wallNow = std::chrono::steady_clock::now();
+        if (wallNow - _lastLogFlush >= std::chrono::milliseconds(100)) {
+            std::fflush(stderr);
+            _lastLogFlush = wallNow;
+        }
+    }
     if (_song && !_song->fatalError().empty()) {
         Fail(2, _song->fatalError());
         _booted = false;
@@ -165,6 +175,7 @@ int GameRun::Finish() {
     if (_watcher->outcome() == game::PlayOutcome::Refused)
         Fail(2, "the song's analysis is refused: " + _watcher->refusedReason());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _bootStart).count();
+    std::fflush(stderr);  // the log before the summary, where both go to one place
     std::cout << SummaryLine(*_watcher, _frames, _world.time().unscaledTime, wall) << " "
               << TimingSummary(_world) << std::endl;
     if (std::string offset = SuggestedOffsetLine(_world); !offset.empty()) std::cout << offset << std::endl;

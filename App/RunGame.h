@@ -49,6 +49,7 @@ private:
     std::filesystem::path _assets;
     std::chrono::steady_clock::time_point _processStart;
     std::chrono::steady_clock::time_point _bootStart;
+    std::chrono::steady_clock::time_point _lastLogFlush;
     engine::World _world;
     engine::WorldScope _scope;
     std::unique_ptr<LogFile> _logFile;

@@ -14,11 +14,13 @@
 #include "App/GameBoot.h"
 #include "App/HeadlessGameHost.h"
 #include "App/Options.h"
+#include "App/ProcessStart.h"
 #include "App/RunGame.h"
 #include "App/WindowHost.h"
 
 int main(int argc, char** argv) {
-    const auto processStart = std::chrono::steady_clock::now();
+    // From the process's real start, the dynamic loader's work before main included.
+    const auto processStart = app::ProcessStart();
 #if defined(__GLIBC__)
     // Pictures come and go with the scenes in blocks of megabytes. With glibc's sliding
     // threshold, once one such block is freed the later ones land in the heap, which keeps

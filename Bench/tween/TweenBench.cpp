@@ -3,8 +3,10 @@
 
 #include <vector>
 
+#include "Engine/core/Screen.h"
 #include "Engine/core/Transform.h"
 #include "Engine/core/World.h"
+#include "Engine/render/Camera.h"
 #include "Engine/tween/TransformTweens.h"
 #include "Engine/tween/TweenService.h"
 #include "Engine/tween/Tweens.h"
@@ -89,6 +91,31 @@ void Churn(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(Churn)->Unit(benchmark::kMicrosecond);
+
+// 100 endless obstacle shakes along a line, as a level lays them out, with the camera over the
+// first of them: the argument is how many lie far out of sight (their shakes are parked).
+void ObstacleShakes(benchmark::State& state) {
+    World world;
+    WorldScope scope(world);
+    world.Get<ScreenInfo>() = ScreenInfo{};
+    GameObject* c = world.CreateGameObject("Main Camera");
+    c->tag = "MainCamera";
+    c->transform()->SetPosition({0, 0, -10});
+    c->AddComponent<Camera>()->orthographicSize = 5;
+    constexpr int kShakes = 100;
+    const auto far = static_cast<int>(state.range(0));
+    for (int i = 0; i < kShakes; ++i) {
+        Transform* t = world.CreateGameObject("Obstacle")->transform();
+        t->SetPosition({i < kShakes - far ? 0.05f * float(i) : 100.0f + float(i), 0, 0});
+        Tweens::PunchRotation(t, {0, 0, 10}, 0.1f, 10, 1).LoopForever();
+    }
+    TweenService& tweens = world.Get<TweenService>();
+    TimeState& time = world.time();
+    for (auto _ : state)
+        tweens.Update(kFrame, kFrame, ++time.frameCount);
+    state.SetItemsProcessed(state.iterations() * kShakes);
+}
+BENCHMARK(ObstacleShakes)->Arg(0)->Arg(80)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine

@@ -21,7 +21,10 @@ const char* LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogRecord rec{level, std::string(message)};
-    if (echoToConsole) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), rec.message.c_str());
+    if (echoToConsole) {
+        std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), rec.message.c_str());
+        if (flushEachWarning && level != LogLevel::Info) std::fflush(stderr);
+    }
     // A sink may add or remove sinks; walk a copy.
     auto sinks = _sinks;
     for (auto& e : sinks)

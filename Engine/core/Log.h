@@ -27,6 +27,8 @@ public:
     void RemoveSink(int id);
     // When on, every line is also printed to standard error as "[I] text".
     bool echoToConsole = false;
+    // With stderr buffered in blocks: warnings and errors are flushed as they are written.
+    bool flushEachWarning = false;
 
 private:
     struct Entry {

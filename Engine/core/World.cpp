@@ -335,7 +335,7 @@ void World::Tick(double unscaledDelta) {
 }
 
 void World::RunStarts() {
-    if (_pendingStart.empty()) return;
+    if (_pendingStart.empty() || _pendingStartIdleAt == _structureVersion) return;
     auto batch = std::move(_pendingStart);
     _pendingStart.clear();
     std::vector<Component*> keep;
@@ -348,6 +348,7 @@ void World::RunStarts() {
         c->_started = true;
         RunHook(c, [](Component* x) { x->Start(); });
     }
+    if (keep.size() == batch.size()) _pendingStartIdleAt = _structureVersion;
     _pendingStart.insert(_pendingStart.begin(), keep.begin(), keep.end());
 }
 

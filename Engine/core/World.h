@@ -256,6 +256,9 @@ private:
     std::vector<Component*> _updateList;
     std::vector<Component*> _fixedList;
     std::vector<Component*> _pendingStart;
+    // The structure version at which every waiting component was found still switched off;
+    // until something is made, switched or destroyed, none of them can start.
+    uint64_t _pendingStartIdleAt = 0;
     std::vector<PendingDestroy> _pendingDestroy;
 
     std::vector<ServiceEntry> _services;  // in frame order, but for those added mid-frame

@@ -84,11 +84,36 @@ public:
         bool done = _elapsed + tween_detail::kEndSlack >= _duration;
         // Far off the screen nobody sees the punch: its turn is left for later. The turn is a
         // function of the time alone, so the first frame back in sight shows what it would have.
-        if (t && (done || !FarOffScreen(*t))) {
-            float p = done ? 1.0f : EaseValue(_ease, static_cast<float>(_elapsed / _duration));
-            SetLocalEuler(*t, _rest + _punch * _shape.Offset(p));
-        }
+        _hidden = t && !done && FarOffScreen(*t);
+        if (t && !_hidden)
+            Write(*t, done ? 1.0f : EaseValue(_ease, static_cast<float>(_elapsed / _duration)));
         return done ? std::max(0.0, _elapsed - _duration) : -1;
+    }
+    bool OutOfSight() const override { return _hidden; }
+    bool StillOutOfSight() override {
+        Transform* t = _target.Get();
+        _hidden = t && FarOffScreen(*t);
+        return _hidden;
+    }
+    int SkipSteps(const double* steps, size_t count) override {
+        // The sums of Advance and of its body's rounds, step by step: a round that ends hands
+        // what it overran to the next, as a played one does.
+        int rounds = 0;
+        double elapsed = _elapsed;
+        for (size_t i = 0; i < count; ++i) {
+            elapsed += steps[i];
+            while (elapsed + tween_detail::kEndSlack >= _duration) {
+                elapsed = std::max(0.0, elapsed - _duration);
+                ++rounds;
+            }
+        }
+        _elapsed = elapsed;
+        return rounds;
+    }
+    void Show() override {
+        if (!_begun || !(_duration > 0)) return;
+        if (Transform* t = _target.Get())
+            Write(*t, EaseValue(_ease, static_cast<float>(_elapsed / _duration)));
     }
     void Rewind(bool) override { _elapsed = 0; }
     void Restore() override {
@@ -101,6 +126,7 @@ public:
     void CollectTargets(std::vector<ObjectId>& out) const override { out.push_back(_target.Id()); }
 
 private:
+    void Write(Transform& t, float progress) { SetLocalEuler(t, _rest + _punch * _shape.Offset(progress)); }
     // Where the target is, from a cache that holds while nothing above or at it has moved (the
     // skipped punch does not move it).
     bool FarOffScreen(const Transform& t) {
@@ -124,6 +150,7 @@ private:
     PunchShape _shape;
     Ease _ease = Ease::Linear;
     bool _begun = false;
+    bool _hidden = false;  // the last advance or check found the target far out of sight
 };
 }  // namespace
 

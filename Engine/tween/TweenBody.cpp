@@ -106,6 +106,11 @@ void TweenBody::MakeCurrentRoundLast() {
     _loops = _loopsDone + 1;
 }
 
+Tweener* TweenBody::SoleEndlessPart() const {
+    if (_loops >= 0 || _steps.size() != 1 || _steps[0].parts.size() != 1) return nullptr;
+    return _steps[0].parts[0].get();
+}
+
 double TweenBody::RoundDuration() const {
     double d = 0;
     for (const Step& s : _steps)

@@ -28,6 +28,10 @@ public:
     void SetLoops(int count, LoopMode mode);
     // Makes the round in progress the last one (finishing a tween that loops without end).
     void MakeCurrentRoundLast();
+    // The one part of a body that is that part alone looping without end; null otherwise.
+    Tweener* SoleEndlessPart() const;
+    // Counts rounds that its sole part completed while it was skipped (SkipSteps).
+    void AddRoundsDone(int rounds) { _loopsDone += rounds; }
 
     double RoundDuration() const;
     // All rounds; a body that loops without end counts one round.

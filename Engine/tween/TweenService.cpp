@@ -36,7 +36,7 @@ void AddTargets(std::vector<ObjectId>& into, const std::vector<ObjectId>& more) 
 }
 }  // namespace
 
-TweenService::TweenService(World& world) : _world(world), _id(NextServiceId()) {
+TweenService::TweenService(World& world) : _world(world), _time(world.time()), _id(NextServiceId()) {
     Live().push_back({_id, this});
 }
 
@@ -76,6 +76,8 @@ TweenService::Data* TweenService::Resolve(const Tween& t) {
     if (t.serviceId() != _id || t.slot() >= _slots.size()) return nullptr;
     Slot& s = _slots[t.slot()];
     if (s.generation != t.generation() || !s.data || s.data->state == State::Ended) return nullptr;
+    // Whatever the caller reads or changes, it finds the tween where playing it would have.
+    if (s.data->parked) Unpark(*s.data);
     return s.data.get();
 }
 
@@ -127,10 +129,8 @@ bool TweenService::TargetsAlive(const Data& d) {
     return true;
 }
 
-const TweenService::FarBox* TweenService::FarView() {
-    const int64_t frame = _world.time().frameCount;
-    if (frame == _farFrame) return _hasFar ? &_far : nullptr;
-    _farFrame = frame;
+const TweenService::FarBox* TweenService::MakeFarView() {
+    _farFrame = _time.frameCount;
     _hasFar = false;
     const Camera* camera = _farCamera.Get(_world);
     if (!camera || !camera->orthographic) return nullptr;
@@ -160,11 +160,28 @@ void TweenService::OnLateUpdate(World& world) {
 
 void TweenService::Update(double scaledStep, double unscaledStep, int64_t frame) {
     Busy busy(*this);
+    // A few thousand frames' steps at most are kept for the parked tweens.
+    constexpr size_t kMaxSkipped = 4096;
+    if (_parkedCount == 0)
+        _skipped.clear();
+    else if (_skipped.size() >= kMaxSkipped)
+        CatchUpParked();
+    _skipped.push_back(scaledStep);
+    _updating = true;
+    _updateFrame = frame;
     // Tweens made during this update are past `n`; they wait for the next frame anyway.
     const size_t n = _order.size();
     for (size_t i = 0; i < n; ++i) {
         Data* d = _slots[_order[i]].data.get();
         if (!d || d->state == State::Ended || d->createdFrame == frame) continue;
+        if (d->parked) {
+            // Its one target, alive and still far out of sight.
+            if (d->parkedPart->StillOutOfSight()) {
+                d->parkedTurn = frame;
+                continue;
+            }
+            Unpark(*d);
+        }
         // Checked right before the advance, so a target destroyed by an earlier callback in
         // this same update is caught too.
         if (!TargetsAlive(*d)) {
@@ -173,7 +190,43 @@ void TweenService::Update(double scaledStep, double unscaledStep, int64_t frame)
         }
         if (d->state != State::Playing) continue;
         AdvanceOne(*d, d->unscaled ? unscaledStep : scaledStep);
+        MaybePark(*d);
     }
+    _updating = false;
+}
+
+void TweenService::MaybePark(Data& d) {
+    if (d.state != State::Playing || d.unscaled || d.restartPending) return;
+    tween_detail::Tweener* sole = d.body.SoleEndlessPart();
+    if (!sole || !sole->OutOfSight()) return;
+    d.parked = true;
+    d.parkedPart = sole;
+    d.parkedTurn = _updateFrame;
+    d.parkedFrom = _skipped.size();  // this update's step is played already
+    ++_parkedCount;
+}
+
+void TweenService::Unpark(Data& d) {
+    if (!d.parked) return;
+    d.parked = false;
+    --_parkedCount;
+    size_t end = _skipped.size();
+    // Inside an update, before its turn: this frame's step is still to be played.
+    if (_updating && d.parkedTurn != _updateFrame && end > d.parkedFrom) --end;
+    if (end > d.parkedFrom)
+        d.body.AddRoundsDone(d.parkedPart->SkipSteps(_skipped.data() + d.parkedFrom, end - d.parkedFrom));
+}
+
+void TweenService::CatchUpParked() {
+    for (uint32_t index : _order) {
+        Data* d = _slots[index].data.get();
+        if (!d || !d->parked) continue;
+        if (_skipped.size() > d->parkedFrom)
+            d->body.AddRoundsDone(
+                d->parkedPart->SkipSteps(_skipped.data() + d->parkedFrom, _skipped.size() - d->parkedFrom));
+        d->parkedFrom = 0;
+    }
+    _skipped.clear();
 }
 
 void TweenService::AdvanceOne(Data& d, double dt) {
@@ -198,6 +251,13 @@ void TweenService::AdvanceOne(Data& d, double dt) {
 void TweenService::End(Data& d, bool completed) {
     if (d.state == State::Ended) return;
     Busy busy(*this);
+    Unpark(d);
+    // A shake stopped while far out of sight stops where it stands: where playing it would
+    // have left it, written out.
+    if (!completed)
+        if (tween_detail::Tweener* sole = d.body.SoleEndlessPart();
+            sole && sole->OutOfSight() && TargetsAlive(d))
+            sole->Show();
     d.state = State::Ended;
     d.ended = true;
     Slot& slot = _slots[d.slot];
@@ -213,6 +273,7 @@ void TweenService::End(Data& d, bool completed) {
 void TweenService::Finish(Data& d) {
     if (d.state == State::Ended) return;
     Busy busy(*this);
+    Unpark(d);
     if (d.body.loops() < 0) d.body.MakeCurrentRoundLast();
     RunGuard guard{&d.ended};
     d.body.Advance(std::numeric_limits<double>::infinity(), guard);

@@ -14,6 +14,7 @@
 
 #include "Engine/core/ObjectId.h"
 #include "Engine/core/Service.h"
+#include "Engine/core/Time.h"
 #include "Engine/render/ViewCameraCache.h"
 #include "Engine/tween/Tween.h"
 #include "Engine/tween/TweenBody.h"
@@ -54,7 +55,10 @@ public:
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         bool Contains(float x, float y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
     };
-    const FarBox* FarView();
+    const FarBox* FarView() {
+        if (_time.frameCount == _farFrame) return _hasFar ? &_far : nullptr;
+        return MakeFarView();
+    }
 
     // The service that made a handle, while it exists.
     static TweenService* FromHandle(const Tween& t);
@@ -76,7 +80,14 @@ private:
         bool unscaled = false;
         bool advancing = false;
         bool restartPending = false;
+        // Parked: a sole part looping without end whose target is far out of sight. Its
+        // advances are left out; the steps since `parkedFrom` in _skipped are counted on when
+        // it is seen again or touched through its handle.
+        bool parked = false;
+        tween_detail::Tweener* parkedPart = nullptr;  // the body's sole part, while parked
         int64_t createdFrame = 0;
+        int64_t parkedTurn = -1;  // the last update that left it parked
+        size_t parkedFrom = 0;
         uint32_t slot = 0;
     };
     struct Slot {
@@ -111,14 +122,29 @@ private:
     void LogRefusal(const char* why);
     void FreeEnded();
     static bool TargetsAlive(const Data& d);
+    // Parks a tween that has just advanced, when it may be; see Data::parked.
+    void MaybePark(Data& d);
+    // Counts on the steps it missed while parked (inside an update, this frame's step only if
+    // its turn has passed) and takes it out of the parked state.
+    void Unpark(Data& d);
+    // Counts every parked tween up to now, so that the list of skipped steps can start afresh.
+    void CatchUpParked();
+
+    const FarBox* MakeFarView();
 
     World& _world;
+    const TimeState& _time;
     uint32_t _id;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _order;  // slot indices of live tweens, in creation order
     std::vector<uint32_t> _free;
     int _busy = 0;
     bool _anyEnded = false;
+    // The scaled steps of the updates since the longest-parked tween was parked.
+    std::vector<double> _skipped;
+    size_t _parkedCount = 0;
+    bool _updating = false;
+    int64_t _updateFrame = -1;
     int64_t _farFrame = -1;  // the frame _far was made for
     ViewCameraCache _farCamera;
     bool _hasFar = false;

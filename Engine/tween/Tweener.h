@@ -38,6 +38,22 @@ public:
     virtual void SetCurve(Ease) {}
     // The objects it writes to, for liveness tests and stopping by target.
     virtual void CollectTargets(std::vector<ObjectId>&) const {}
+
+    // ---- rounds that nobody sees ----
+    // A part whose value is a function of its time alone, and which ends where it began, need
+    // not be played round after round while its target is far out of sight: the service stops
+    // advancing it and later counts the time on in one go, with the same sums the advances
+    // would have made, so it comes back in exactly the phase it would have had.
+    //
+    // True when the last advance wrote nothing because the target was far out of sight.
+    virtual bool OutOfSight() const { return false; }
+    // Checks again, without moving on: true while the target stays far out of sight.
+    virtual bool StillOutOfSight() { return false; }
+    // Moves on by each of `count` steps in turn, writing nothing; returns the rounds it
+    // completed meanwhile. Only asked of a part that said OutOfSight.
+    virtual int SkipSteps(const double* /*steps*/, size_t /*count*/) { return 0; }
+    // Writes the value for the time reached (after skipped steps, when it stops there).
+    virtual void Show() {}
 };
 
 // Animates one property from its value when the part starts to a target value. TAccess names

@@ -64,6 +64,65 @@ TEST(Lifecycle, DisabledComponentGetsNoUpdate) {
     EXPECT_EQ(p->updates, 2);
 }
 
+// Components switched off between being made and their first frame wait, frame after frame,
+// until they are switched on again: then they start in the next frame, once, whichever way
+// they were switched and however long they waited, while others that still wait keep waiting.
+TEST(Lifecycle, ComponentSwitchedOffBeforeItsFirstFrameStartsOnceWhenSwitchedOn) {
+    enum class Way { Component, Object, Parent, EnabledWhileInactive };
+    for (Way way : {Way::Component, Way::Object, Way::Parent, Way::EnabledWhileInactive}) {
+        for (int waited : {1, 6}) {
+            SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way) << ", waited " << waited);
+            TestWorld w;
+            HookLog log;
+            GameObject* parent = w->CreateGameObject("P");
+            GameObject* a = w->CreateGameObject("A", parent->transform());
+            auto* pa = a->AddComponent<Probe>(&log);
+            auto* still = w->CreateGameObject("Still")->AddComponent<Probe>(&log);
+            still->SetEnabled(false);
+            switch (way) {
+                case Way::Component:
+                    pa->SetEnabled(false);
+                    break;
+                case Way::Object:
+                    a->SetActive(false);
+                    break;
+                case Way::Parent:
+                    parent->SetActive(false);
+                    break;
+                case Way::EnabledWhileInactive:
+                    pa->SetEnabled(false);
+                    a->SetActive(false);
+                    pa->SetEnabled(true);
+                    break;
+            }
+            w.Step(waited);
+            EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "A.Start"), 0);
+            switch (way) {
+                case Way::Component:
+                    pa->SetEnabled(true);
+                    break;
+                case Way::Object:
+                case Way::EnabledWhileInactive:
+                    a->SetActive(true);
+                    break;
+                case Way::Parent:
+                    parent->SetActive(true);
+                    break;
+            }
+            w.Step();
+            EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "A.Start"), 1);
+            EXPECT_EQ(pa->updates, 1);
+            w.Step(2);
+            EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "A.Start"), 1);
+            EXPECT_EQ(pa->updates, 3);
+            EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Still.Start"), 0);
+            still->SetEnabled(true);
+            w.Step();
+            EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Still.Start"), 1);
+        }
+    }
+}
+
 TEST(Destruction, EndOfFrameDestroyKeepsObjectAliveUntilFrameEnds) {
     TestWorld w;
     HookLog log;
