@@ -1,5 +1,6 @@
 #include "App/WindowHost.h"
 
+#include "Engine/assets/ResourceStore.h"
 #include "Engine/audio/AudioSystem.h"
 #include "Engine/core/World.h"
 #include "Engine/persist/Application.h"
@@ -39,6 +40,9 @@ bool WindowHost::Open(engine::World& world, std::string& error) {
         world.log().Write(
             engine::LogLevel::Info,
             "No GPU device found: drawing with SDL's software renderer (SDL_RENDER_DRIVER chooses another)");
+    // A picture is decoded when first drawn, uploaded and let go of at once: a scene's pictures
+    // are never all held decoded together.
+    world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
     // The window's size first, so the first scene lays out for it.
     _sdl->PumpEvents(world);
     // The sound device opens before anything plays, with the smallest buffer that keeps it fed.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "DisplayDrivers.h"
 #include "Engine/platform/sdl/SdlHost.h"
@@ -105,12 +106,147 @@ TEST_F(SdlSoftwareDisplay, APrescaledFullScreenPictureLooksTheSameAsOneScaledEac
         EXPECT_EQ(host.renderer().prescaledCount(), 1u) << c.name;
         const PixelImage kept = Shoot(std::string("prescaled-kept-") + c.name + ".png");
         host.renderer().prescaleFullScreen = false;
+        host.renderer().prescaleSteadySizes = false;
         const PixelImage each = Shoot(std::string("scaled-each-frame-") + c.name + ".png");
+        host.renderer().prescaleSteadySizes = true;
         ASSERT_GT(each.width, 0);
         EXPECT_EQ(once.pixels, each.pixels) << c.name;
         EXPECT_EQ(kept.pixels, each.pixels) << c.name;
         EXPECT_EQ(host.renderer().prescaledCount(), 0u) << "let go once not drawn";
         w.world.DestroyImmediate(r->gameObject());
+    }
+}
+
+// Noise pictures: see-through texels (alpha 128-255) or opaque ones.
+std::shared_ptr<Texture> NoisePicture(int width, int height, bool opaque, uint32_t seed) {
+    auto tex = std::make_shared<Texture>();
+    tex->width = width;
+    tex->height = height;
+    tex->pixels.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < tex->pixels.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        tex->pixels[i] = static_cast<uint8_t>(i % 4 != 3 ? seed >> 24 : opaque ? 255 : 128 + (seed >> 25));
+    }
+    return tex;
+}
+
+// A picture drawn scaled at one size frame after frame is scaled once to that size and copied
+// from there, wherever it moves; it looks exactly as when it is scaled every frame: see-through
+// or opaque, tinted or not, over a background for a blend to show.
+TEST_F(SdlSoftwareDisplay, APictureAtASteadySizeIsScaledOnceAndLooksTheSame) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    // Unscaled (96 pixels a unit fill the 540 × 960 view), so that it needs no copy of its own.
+    w.AddSprite("back", CreateSprite(NoisePicture(540, 960, true, 5), 96));
+    struct Case {
+        const char* name;
+        bool opaque;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"see-through", false, Color::White()},
+        {"see-through-tinted", false, Color(1, 0.5f, 0.25f, 0.6f)},
+        {"opaque", true, Color::White()},
+        {"opaque-tinted", true, Color(1, 0.5f, 0.25f, 1)},
+        {"opaque-faded", true, Color(1, 1, 1, 0.5f)},
+    };
+    auto shots = [&](SpriteRenderer* r, const std::string& name) {
+        std::vector<PixelImage> frames;
+        r->transform()->SetPosition({-0.5f, 1, 0});
+        frames.push_back(Shoot("steady-1-" + name + ".png"));
+        frames.push_back(Shoot("steady-2-" + name + ".png"));
+        r->transform()->SetPosition({0.75f, -2, 0});  // moved: the same scaled copy serves
+        frames.push_back(Shoot("steady-3-" + name + ".png"));
+        return frames;
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* r = w.AddSprite(c.name, CreateSprite(NoisePicture(300, 180, c.opaque, 99), 130));
+        r->SetColor(c.tint);
+        r->sortingOrder = 1;
+        host.renderer().prescaleSteadySizes = true;
+        const std::vector<PixelImage> once = shots(r, std::string("once-") + c.name);
+        EXPECT_EQ(host.renderer().prescaledCount(), 1u) << c.name << ": one copy, wherever it is drawn";
+        host.renderer().prescaleSteadySizes = false;
+        const std::vector<PixelImage> each = shots(r, std::string("each-") + c.name);
+        EXPECT_EQ(host.renderer().prescaledCount(), 0u) << c.name;
+        for (size_t i = 0; i < each.size(); ++i) {
+            ASSERT_GT(each[i].width, 0);
+            EXPECT_EQ(once[i].pixels, each[i].pixels) << c.name << ", frame " << i + 1;
+        }
+        w.world.DestroyImmediate(r->gameObject());
+    }
+    host.renderer().prescaleSteadySizes = true;
+}
+
+// A picture whose size changes every frame (one pulsing to the beat) is scaled as it is drawn:
+// a copy per frame would cost more than it saves. A mirrored one is never pre-scaled either.
+TEST_F(SdlSoftwareDisplay, PicturesOfChangingSizeOrMirroredAreScaledAsDrawn) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5);
+    SpriteRenderer* pulse = w.AddSprite("pulse", CreateSprite(NoisePicture(300, 180, false, 3), 130));
+    for (int i = 0; i < 6; ++i) {
+        const float s = 1.0f + 0.05f * static_cast<float>(i);
+        pulse->transform()->SetLocalScale({s, s, 1});
+        host.Present(w.Frame());
+        EXPECT_EQ(host.renderer().prescaledCount(), 0u) << "frame " << i;
+    }
+    pulse->transform()->SetLocalScale({-1, 1, 1});
+    for (int i = 0; i < 3; ++i)
+        host.Present(w.Frame());
+    EXPECT_EQ(host.renderer().prescaledCount(), 0u) << "mirrored";
+    pulse->transform()->SetLocalScale({1, 1, 1});
+    for (int i = 0; i < 3; ++i)
+        host.Present(w.Frame());
+    EXPECT_EQ(host.renderer().prescaledCount(), 1u) << "steady at last";
+}
+
+// A large picture drawn only through its pre-scaled copy lets go of its full-size upload (and,
+// from a file, of its pixels); drawn at another size it is uploaded again from its file, and
+// every frame looks as when the upload is kept.
+TEST_F(SdlSoftwareDisplay, ALargePictureDrawnOnlyPrescaledLetsGoOfItsUpload) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    PixelImage picture(1080, 1920);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+            p[0] = static_cast<uint8_t>(x * 7 + y), p[1] = static_cast<uint8_t>(y / 3),
+            p[2] = static_cast<uint8_t>(x ^ y);
+            p[3] = 255;
+        }
+    const auto png = test::OutputDir() / "release-background.png";
+    ASSERT_TRUE(WritePng(png, picture));
+    auto tex = LoadTextureFromFile(png);
+    ASSERT_TRUE(tex);
+    SpriteRenderer* r = w.AddSprite("background", CreateSprite(tex, 192));  // the whole view
+    auto frames = [&](const std::string& name) {
+        std::vector<PixelImage> out;
+        r->transform()->SetLocalScale({1, 1, 1});
+        out.push_back(Shoot("release-full-" + name + ".png"));
+        r->transform()->SetLocalScale({1.25f, 1.25f, 1});  // over every edge: scaled anew
+        out.push_back(Shoot("release-over-" + name + ".png"));
+        r->transform()->SetLocalScale({0.5f, 0.5f, 1});  // a quarter of the view, drawn as it is
+        r->SetColor(Color(1, 1, 1, 0.99f));              // blended, not copied
+        out.push_back(Shoot("release-small-" + name + ".png"));
+        r->SetColor(Color::White());
+        return out;
+    };
+    host.renderer().releaseScaledSources = true;
+    r->transform()->SetLocalScale({1, 1, 1});
+    host.Present(w.Frame());
+    EXPECT_EQ(host.renderer().cachedTextureCount(), 1u);
+    EXPECT_EQ(host.renderer().heldUploadCount(), 0u) << "drawn through its output-sized copy only";
+    EXPECT_FALSE(tex->hasPixels());
+    const std::vector<PixelImage> released = frames("released");
+    host.renderer().releaseScaledSources = false;
+    const std::vector<PixelImage> kept = frames("kept");
+    EXPECT_EQ(host.renderer().heldUploadCount(), 1u);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_GT(kept[i].width, 0);
+        EXPECT_EQ(released[i].pixels, kept[i].pixels) << "frame " << i + 1;
     }
 }
 
@@ -209,12 +345,16 @@ TEST_F(SdlDisplay, APictureFromAFileLetsGoOfItsPixelsOnceUploaded) {
 TEST_F(SdlDisplay, FreesUploadsOfTexturesNobodyHolds) {
     w.AddCamera(5);
     SpriteRenderer* a = w.AddSprite("A", CreateSprite(MakeSolidTexture(2, 2, Color::White())));
-    w.AddSprite("B", CreateSprite(MakeSolidTexture(2, 2, Color::White())));
+    SpriteRenderer* b = w.AddSprite("B", CreateSprite(MakeSolidTexture(2, 2, Color::White())));
     host.Present(w.Frame());
     EXPECT_EQ(host.renderer().cachedTextureCount(), 2u);
     a->sprite.reset();
     for (int i = 0; i < 130; ++i)
         host.Present(w.Frame());
+    EXPECT_EQ(host.renderer().cachedTextureCount(), 1u);
+    // A new picture's upload first frees those nobody holds (a scene change's), at once.
+    b->sprite = CreateSprite(MakeSolidTexture(2, 2, Color::White()));
+    host.Present(w.Frame());
     EXPECT_EQ(host.renderer().cachedTextureCount(), 1u);
 }
 

@@ -107,6 +107,9 @@ bool SdlHost::PumpEvents(World& world) {
 
 void SdlHost::Present(const DrawList& list) {
     if (!isOpen()) return;
+    // The last frame's textures are let go first: those of a scene just left can be freed
+    // before this frame's pictures are uploaded.
+    _lastList.quads.clear();
     _renderer.Draw(list);
     _renderer.Present();
     _lastList = list;  // quads share their textures: a cheap copy, kept for screenshots

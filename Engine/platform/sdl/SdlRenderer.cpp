@@ -28,6 +28,9 @@ Uint8 Byte(float v) {
 }
 
 constexpr uint64_t kSweepEveryFrames = 120;
+// Uploads at least this large may be let go while only their pre-scaled copies are drawn: the
+// full-screen pictures and the largest ones, whose decoding again now and then is worth the memory.
+constexpr size_t kReleasableBytes = size_t{1} << 20;
 
 bool AllOpaque(const std::vector<uint8_t>& rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4)
@@ -51,6 +54,13 @@ bool IsScaled(const QuadBlit& b) {
     return std::fabs(b.width - static_cast<float>(b.srcWidth)) > 0.01f ||
            std::fabs(b.height - static_cast<float>(b.srcHeight)) > 0.01f;
 }
+bool Inside(const QuadBlit& b, int outW, int outH) {
+    return b.x >= 0 && b.y >= 0 && b.x + b.width <= static_cast<float>(outW) &&
+           b.y + b.height <= static_cast<float>(outH);
+}
+bool PlainColour(const Color& c) {
+    return Byte(c.r) == 255 && Byte(c.g) == 255 && Byte(c.b) == 255 && Byte(c.a) == 255;
+}
 
 }  // namespace
 
@@ -71,6 +81,11 @@ bool SdlRenderer::Create(SDL_Window* window) {
     _fillMode = SDL_BLENDMODE_BLEND;
     SDL_RendererInfo info;
     _blitRectangles = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    _outputFormat = SDL_PIXELFORMAT_UNKNOWN;
+    if (_blitRectangles)
+        if (const SDL_Surface* out = SDL_GetWindowSurface(window);
+            out && out->format->BytesPerPixel == 4 && !SDL_ISPIXELFORMAT_INDEXED(out->format->format))
+            _outputFormat = out->format->format;
     return true;
 }
 
@@ -81,6 +96,8 @@ void SdlRenderer::Destroy() {
     for (auto& [id, up] : _textures)
         if (up.texture) SDL_DestroyTexture(up.texture);
     _textures.clear();
+    _steadyLast.clear();
+    _steadyNow.clear();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     _renderer = nullptr;
     _vsync = false;
@@ -104,13 +121,28 @@ bool SdlRenderer::SetVSync(bool on) {
     return true;
 }
 
+size_t SdlRenderer::heldUploadCount() const {
+    return static_cast<size_t>(std::count_if(_textures.begin(), _textures.end(),
+                                             [](const auto& e) { return e.second.texture != nullptr; }));
+}
+
+SdlRenderer::Upload* SdlRenderer::KnownUpload(const Texture& tex) {
+    auto it = _textures.find(tex.id);
+    if (it == _textures.end()) return nullptr;
+    Upload& up = it->second;
+    const bool current = up.width == tex.width && up.height == tex.height && up.version == tex.version &&
+                         up.smooth == tex.smooth;
+    return current ? &up : nullptr;
+}
+
 SdlRenderer::Upload* SdlRenderer::UploadFor(const std::shared_ptr<const Texture>& tex) {
     if (tex->width <= 0 || tex->height <= 0) return nullptr;
-    if (auto it = _textures.find(tex->id); it != _textures.end()) {
-        Upload& up = it->second;
-        if (up.width == tex->width && up.height == tex->height && up.version == tex->version &&
-            up.smooth == tex->smooth)
-            return &up;
+    if (Upload* known = KnownUpload(*tex); known && known->texture) return known;
+    // Uploads come in bursts when a scene starts: the last scene's pictures that nobody holds
+    // any more go first, so that the two scenes' pictures are not held at once.
+    if (_sweptFrame != _frames) {
+        _sweptFrame = _frames;
+        DropUnusedTextures();
     }
     const std::vector<uint8_t>& pixels = tex->Pixels();
     if (pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4) return nullptr;
@@ -177,18 +209,23 @@ void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture, bool opaq
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
-SdlRenderer::Prescale* SdlRenderer::Prescaled(const QuadBlit& b, const Upload& source, uint64_t id,
-                                              uint32_t version, int outW, int outH) {
-    SDL_Texture* texture = source.texture;
+SdlRenderer::Prescale* SdlRenderer::FindPrescale(const PrescaleKey& key) {
     for (Prescale& p : _prescaled)
-        if (p.id == id && p.version == version && p.srcX == b.srcX && p.srcY == b.srcY &&
-            p.srcW == b.srcWidth && p.srcH == b.srcHeight && p.x == b.x && p.y == b.y && p.w == b.width &&
-            p.h == b.height && p.flipX == b.flipX && p.flipY == b.flipY && p.outW == outW && p.outH == outH) {
-            p.used = true;
-            return &p;
-        }
-    SDL_Texture* scaled =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+        if (p.key == key) return &p;
+    return nullptr;
+}
+
+SdlRenderer::Prescale* SdlRenderer::MakePrescale(const PrescaleKey& key, const QuadBlit& b,
+                                                 const Upload& source) {
+    SDL_Texture* texture = source.texture;
+    // A cover keeps the output's size and the blit's place on it, so that SDL cuts it at the
+    // edges as it would each frame; a steady size lies wholly inside and is drawn at 0, 0.
+    const bool cover = key.outW > 0;
+    const int width = cover ? key.outW : static_cast<int>(b.width);
+    const int height = cover ? key.outH : static_cast<int>(b.height);
+    SDL_Texture* scaled = SDL_CreateTexture(
+        _renderer, key.outputFormat ? _outputFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32),
+        SDL_TEXTUREACCESS_TARGET, width, height);
     if (!scaled) return nullptr;
     // The picture as it would land on the output, drawn alone over nothing and without blending:
     // what remains for each frame is the blend of an unscaled copy.
@@ -201,7 +238,7 @@ SdlRenderer::Prescale* SdlRenderer::Prescaled(const QuadBlit& b, const Upload& s
         SDL_RenderClear(_renderer);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         const SDL_Rect src{b.srcX, b.srcY, b.srcWidth, b.srcHeight};
-        const SDL_FRect dst{b.x, b.y, b.width, b.height};
+        const SDL_FRect dst{cover ? b.x : 0, cover ? b.y : 0, b.width, b.height};
         const int flip = (b.flipX ? SDL_FLIP_HORIZONTAL : 0) | (b.flipY ? SDL_FLIP_VERTICAL : 0);
         if (flip == 0)
             ok = SDL_RenderCopyF(_renderer, texture, &src, &dst) == 0;
@@ -217,13 +254,9 @@ SdlRenderer::Prescale* SdlRenderer::Prescaled(const QuadBlit& b, const Upload& s
     }
     SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     Prescale p;
-    p.id = id, p.version = version;
-    p.srcX = b.srcX, p.srcY = b.srcY, p.srcW = b.srcWidth, p.srcH = b.srcHeight;
-    p.x = b.x, p.y = b.y, p.w = b.width, p.h = b.height;
-    p.flipX = b.flipX, p.flipY = b.flipY;
-    p.outW = outW, p.outH = outH;
+    p.key = key;
     p.scaled = scaled;
-    // It covers the whole output with the picture's own texels: opaque when they are.
+    // It holds the picture's own texels, scaled: opaque when they are.
     p.opaque = source.opaque;
     p.used = true;
     _prescaled.push_back(p);
@@ -233,7 +266,7 @@ SdlRenderer::Prescale* SdlRenderer::Prescaled(const QuadBlit& b, const Upload& s
 void SdlRenderer::DropUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.source.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = _textures.erase(it);
         } else {
             ++it;
@@ -241,8 +274,106 @@ void SdlRenderer::DropUnusedTextures() {
     }
 }
 
+void SdlRenderer::ReleaseScaledSources() {
+    if (!releaseScaledSources) return;
+    for (auto& [id, up] : _textures)
+        if (up.texture && up.prescaledFrame == _frames && up.drawnFrame != _frames &&
+            static_cast<size_t>(up.width) * static_cast<size_t>(up.height) * 4 >= kReleasableBytes) {
+            SDL_DestroyTexture(up.texture);
+            up.texture = nullptr;
+        }
+}
+
+void SdlRenderer::ClearOnce() {
+    if (_cleared) return;
+    _cleared = true;
+    const Color& c = _clearColor;
+    SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::DrawRectangle(const DrawQuad& q, const QuadBlit& b, int outW, int outH) {
+    // A copy without blending over the whole output leaves nothing of the clear to see: the
+    // frame's first such copy (a full-screen background) saves clearing it.
+    auto clearUnlessCovered = [&](const QuadBlit& drawn, bool opaque) {
+        if (!(copyOpaque && opaque && Byte(drawn.color.a) == 255 && CoversOutput(drawn, outW, outH)))
+            ClearOnce();
+        _cleared = true;
+    };
+    if (!q.texture) {
+        clearUnlessCovered(b, false);
+        DrawBlit(b, nullptr, false, nullptr);
+        return;
+    }
+    const Texture& tex = *q.texture;
+    Upload* known = KnownUpload(tex);
+
+    std::optional<PrescaleKey> key;
+    if (IsScaled(b)) {
+        PrescaleKey k;
+        k.id = tex.id, k.version = tex.version;
+        k.srcX = b.srcX, k.srcY = b.srcY, k.srcW = b.srcWidth, k.srcH = b.srcHeight;
+        k.w = b.width, k.h = b.height;
+        if (prescaleFullScreen && CoversOutput(b, outW, outH)) {
+            k.x = b.x, k.y = b.y;
+            k.flipX = b.flipX, k.flipY = b.flipY;
+            k.outW = outW, k.outH = outH;
+            key = k;
+        } else if (prescaleSteadySizes && tex.smooth && !b.flipX && !b.flipY && Inside(b, outW, outH)) {
+            // Unmirrored and smooth: SDL then scales such a copy into a picture of its size and
+            // blends that, just as a pre-scaled copy is made and blended.
+            key = k;
+        }
+    }
+    auto withFormat = [&](PrescaleKey k, bool opaque) {
+        k.outputFormat =
+            _outputFormat != SDL_PIXELFORMAT_UNKNOWN && copyOpaque && opaque && PlainColour(b.color);
+        return k;
+    };
+    auto drawPrescaled = [&](Prescale& p) {
+        p.used = true;
+        QuadBlit from = b;
+        if (p.key.outW > 0) {
+            from.x = from.y = 0;
+            from.width = static_cast<float>(outW);
+            from.height = static_cast<float>(outH);
+        }
+        from.srcX = from.srcY = 0;
+        from.srcWidth = static_cast<int>(from.width);
+        from.srcHeight = static_cast<int>(from.height);
+        from.flipX = from.flipY = false;
+        clearUnlessCovered(from, p.opaque);
+        DrawBlit(from, p.scaled, p.opaque, &p.mode);
+    };
+    if (key && known) {
+        if (Prescale* p = FindPrescale(withFormat(*key, known->opaque))) {
+            known->prescaledFrame = _frames;
+            drawPrescaled(*p);
+            return;
+        }
+    }
+    Upload* up = UploadFor(q.texture);
+    if (!up) return;  // an unusable texture draws nothing rather than a white box
+    if (key) {
+        const PrescaleKey k = withFormat(*key, up->opaque);
+        // A cover is scaled at once; a steady size once it is drawn alike a second time.
+        const bool make =
+            k.outW > 0 || std::find(_steadyLast.begin(), _steadyLast.end(), k) != _steadyLast.end();
+        if (k.outW == 0) _steadyNow.push_back(k);
+        if (Prescale* p = FindPrescale(k); p || (make && (p = MakePrescale(k, b, *up)))) {
+            up->prescaledFrame = _frames;
+            drawPrescaled(*p);
+            return;
+        }
+    }
+    up->drawnFrame = _frames;
+    clearUnlessCovered(b, up->opaque);
+    DrawBlit(b, up->texture, up->opaque, &up->mode);
+}
+
 void SdlRenderer::Draw(const DrawList& list) {
     if (!_renderer) return;
+    ++_frames;
     int outW = 0, outH = 0;
     OutputSize(outW, outH);
     // The list is in its own pixels, y up; SDL wants the output's pixels, y down.
@@ -250,45 +381,31 @@ void SdlRenderer::Draw(const DrawList& list) {
     const float sy = list.height > 0 ? static_cast<float>(outH) / list.height : 1.0f;
     const float h = static_cast<float>(list.height > 0 ? list.height : outH);
 
-    const Color c = list.clearColor;
-    SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderClear(_renderer);
+    _clearColor = list.clearColor;
+    _cleared = false;
+    std::swap(_steadyLast, _steadyNow);
+    _steadyNow.clear();
 
     SDL_Texture* current = nullptr;
     for (const DrawQuad& q : list.quads) {
         if (OutsideOutput(q, sx, sy, h, outW, outH)) continue;
+        if (_blitRectangles) {
+            const int tw = q.texture ? q.texture->width : 0, th = q.texture ? q.texture->height : 0;
+            if (const std::optional<QuadBlit> b = AsBlit(q, sx, sy, h, tw, th)) {
+                Flush(current);
+                DrawRectangle(q, *b, outW, outH);
+                continue;
+            }
+        }
         SDL_Texture* t = nullptr;
         Upload* up = nullptr;
         if (q.texture) {
             up = UploadFor(q.texture);
             if (!up) continue;  // an unusable texture draws nothing rather than a white box
             t = up->texture;
+            up->drawnFrame = _frames;
         }
-        if (_blitRectangles) {
-            const int tw = q.texture ? q.texture->width : 0, th = q.texture ? q.texture->height : 0;
-            if (const std::optional<QuadBlit> b = AsBlit(q, sx, sy, h, tw, th)) {
-                Flush(current);
-                Prescale* scaled = t && prescaleFullScreen && CoversOutput(*b, outW, outH) && IsScaled(*b)
-                                       ? Prescaled(*b, *up, q.texture->id, q.texture->version, outW, outH)
-                                       : nullptr;
-                if (scaled) {
-                    QuadBlit whole = *b;
-                    whole.x = whole.y = 0;
-                    whole.width = static_cast<float>(outW);
-                    whole.height = static_cast<float>(outH);
-                    whole.srcX = whole.srcY = 0;
-                    whole.srcWidth = outW;
-                    whole.srcHeight = outH;
-                    whole.flipX = whole.flipY = false;
-                    DrawBlit(whole, scaled->scaled, scaled->opaque, &scaled->mode);
-                } else if (up) {
-                    DrawBlit(*b, t, up->opaque, &up->mode);
-                } else {
-                    DrawBlit(*b, nullptr, false, nullptr);
-                }
-                continue;
-            }
-        }
+        ClearOnce();
         if (t != current) Flush(current);
         current = t;
         if (up) SetTextureMode(t, SDL_BLENDMODE_BLEND, &up->mode);
@@ -308,6 +425,7 @@ void SdlRenderer::Draw(const DrawList& list) {
             _indices.push_back(base + i);
     }
     Flush(current);
+    ClearOnce();  // a frame with nothing on it
     // Pre-scaled pictures not drawn this frame (the scene changed, or the window) are let go.
     std::erase_if(_prescaled, [](Prescale& p) {
         if (p.used) return false;
@@ -316,7 +434,8 @@ void SdlRenderer::Draw(const DrawList& list) {
     });
     for (Prescale& p : _prescaled)
         p.used = false;
-    if (++_frames % kSweepEveryFrames == 0) DropUnusedTextures();
+    ReleaseScaledSources();
+    if (_frames % kSweepEveryFrames == 0) DropUnusedTextures();
 }
 
 void SdlRenderer::Present() {
