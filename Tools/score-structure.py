@@ -22,15 +22,16 @@ Usage:
       The paths of one set ("tune" or "check") of Tools/song-sets.txt, found by file name under the
       folders; a name found nowhere or twice is reported and makes the exit status 1.
 
-TAMSINE is the built executable. Analyses are written to a scratch folder and kept there so that a
-second mode over the same files does not analyse them again.
+TAMSINE is the built executable. Analyses are written to a scratch folder (SCRATCH, default
+/tmp/tamsine-structure) and kept there so that a second mode over the same files does not analyse
+them again.
 """
 import json, os, re, subprocess, sys, tempfile
 
 import numpy as np
 import mir_eval
 
-SCRATCH = os.path.join(tempfile.gettempdir(), "tamsine-structure")
+SCRATCH = os.environ.get("SCRATCH") or os.path.join(tempfile.gettempdir(), "tamsine-structure")
 RATIOS = [2.0, 0.5, 1.5, 2.0 / 3.0, 4.0 / 3.0, 0.75]
 
 
