@@ -27,7 +27,7 @@ constexpr double kMostAccentDensity = 1.3;
 // Hard presses between beats in sections of this tempo or slower (half beats 0.3 s apart or more),
 // where the music has an onset there: a half beat whose accent is below kOffbeatOnset gets none.
 constexpr double kFinerGridBpm = 100.0;
-constexpr double kOffbeatOnset = 0.3;
+constexpr double kOffbeatOnset = 0.15;
 // The lead-in: no press in the first bars of the music.
 constexpr int kLeadInBars = 2;
 // Headings stay within +-65 degrees of +X, so the path always moves on and never crosses itself.
