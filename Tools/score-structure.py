@@ -17,7 +17,7 @@ Usage:
       a run of the precise judge with a scripted player 20 ms off (`--tap-at-beats 20:SEED`, one seed
       per track); then per difficulty the goals' counts. The accent ceiling is the ratio the same
       number of obstacles would reach on the song's strongest beats, ignoring every rule of the
-      level. JOBS (default 4) tracks run at once.
+      level (on beats only: where Hard also presses between beats, its ceiling means little). JOBS (default 4) tracks run at once.
   Tools/score-structure.py list SONG_SETS SET FOLDER...
       The paths of one set ("tune" or "check") of Tools/song-sets.txt, found by file name under the
       folders; a name found nowhere or twice is reported and makes the exit status 1.
