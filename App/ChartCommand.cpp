@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Chart/ChartFigures.h"
 #include "Chart/ChartGenerator.h"
@@ -66,8 +67,9 @@ std::string Parse(int argc, char** argv, ChartOptions& o) {
     return {};
 }
 
+// points: the chart's point times when it presses between beats (then "beat" numbers a point).
 std::string ChartJson(const game::LevelTable& table, game::ChartDifficulty d, const std::string& audio,
-                      int analyserVersion) {
+                      int analyserVersion, const std::vector<double>& points) {
     std::string text = "{\n  \"difficulty\": \"" + std::string(game::DifficultyName(d)) + "\",\n";
     std::string name = std::filesystem::path(audio).filename().string();
     std::string escaped;
@@ -76,7 +78,21 @@ std::string ChartJson(const game::LevelTable& table, game::ChartDifficulty d, co
         if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
     }
     text += "  \"song\": \"" + escaped + "\",\n";
-    text += "  \"analyser_version\": " + std::to_string(analyserVersion) + ",\n  \"rows\": [";
+    text += "  \"analyser_version\": " + std::to_string(analyserVersion) + ",\n";
+    if (!points.empty()) {
+        text += "  \"points\": [";
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            char time[32];
+            std::snprintf(time, sizeof time, "%s%.4f",
+                          i == 0        ? ""
+                          : i % 16 == 0 ? ",\n    "
+                                        : ", ",
+                          points[i]);
+            text += time;
+        }
+        text += "],\n";
+    }
+    text += "  \"rows\": [";
     bool first = true;
     for (const auto& [key, info] : table) {
         char row[160];
@@ -129,9 +145,16 @@ int RunChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     }
     const game::LevelTable table = game::GenerateChart(*analysis, o.difficulty);
     if (o.output) {
+        std::vector<double> points;
+        if (const an::AnalysisResult grid = game::ChartGrid(*analysis, o.difficulty);
+            grid.beats.size() != analysis->beats.size()) {
+            for (const an::Beat& b : grid.beats)
+                points.push_back(b.time);
+        }
         std::string error;
         if (!an::WriteFileAtomically(
-                *o.output, ChartJson(table, o.difficulty, o.audio, analysis->analyserVersion), error)) {
+                *o.output, ChartJson(table, o.difficulty, o.audio, analysis->analyserVersion, points),
+                error)) {
             err << "tamsine chart: " << error << "\n";
             return kBadInput;
         }

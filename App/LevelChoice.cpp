@@ -51,9 +51,12 @@ void LevelChoice::OnEndFrame(engine::World& world) {
         return;
     }
     generator->levelTable = level.table;
+    generator->pointTimes = level.points;
     if (level.table) {
-        world.log().Write(engine::LogLevel::Info, "Level: generated " + std::string(name) + " chart, " +
-                                                      std::to_string(level.table->size()) + " rows");
+        world.log().Write(engine::LogLevel::Info,
+                          "Level: generated " + std::string(name) + " chart, " +
+                              std::to_string(level.table->size()) + " rows" +
+                              (level.points ? ", " + std::to_string(level.points->size()) + " points" : ""));
     }
 }
 

@@ -17,20 +17,21 @@ Usage:
       a run of the precise judge with a scripted player 20 ms off (`--tap-at-beats 20:SEED`, one seed
       per track); then per difficulty the goals' counts. The accent ceiling is the ratio the same
       number of obstacles would reach on the song's strongest beats, ignoring every rule of the
-      level. JOBS (default 4) tracks run at once.
+      level (on beats only: where Hard also presses between beats, its ceiling means little). JOBS (default 4) tracks run at once.
   Tools/score-structure.py list SONG_SETS SET FOLDER...
       The paths of one set ("tune" or "check") of Tools/song-sets.txt, found by file name under the
       folders; a name found nowhere or twice is reported and makes the exit status 1.
 
-TAMSINE is the built executable. Analyses are written to a scratch folder and kept there so that a
-second mode over the same files does not analyse them again.
+TAMSINE is the built executable. Analyses are written to a scratch folder (SCRATCH, default
+/tmp/tamsine-structure) and kept there so that a second mode over the same files does not analyse
+them again.
 """
 import json, os, re, subprocess, sys, tempfile
 
 import numpy as np
 import mir_eval
 
-SCRATCH = os.path.join(tempfile.gettempdir(), "tamsine-structure")
+SCRATCH = os.environ.get("SCRATCH") or os.path.join(tempfile.gettempdir(), "tamsine-structure")
 RATIOS = [2.0, 0.5, 1.5, 2.0 / 3.0, 4.0 / 3.0, 0.75]
 
 

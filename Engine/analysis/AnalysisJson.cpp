@@ -57,6 +57,8 @@ std::string ToJson(const AnalysisResult& result) {
             text += "]";
         };
         list("accents", [](const BeatShape& s) { return Number(s.accent, 3); });
+        list("offbeat_accents",
+             [](const BeatShape& s) { return s.offbeat < 0.0 ? std::string("-1") : Number(s.offbeat, 3); });
         list("energy", [](const BeatShape& s) { return Number(s.energy, 3); });
         list("bar_positions", [](const BeatShape& s) { return std::to_string(s.barPosition); });
         text += ",\n  \"phrase_starts\": [";
@@ -118,6 +120,10 @@ void ReadStructure(const Doc& root, AnalysisResult& r) {
             r.shape[i].accent = std::max(0.0, (*accents)[i]);
             r.shape[i].energy = std::clamp((*energy)[i], 0.0, 1.0);
             r.shape[i].barPosition = static_cast<int>(std::clamp((*bars)[i], 0.0, 15.0));
+        }
+        if (const auto offbeats = NumbersAt(root, "offbeat_accents", n)) {
+            for (std::size_t i = 0; i < n; ++i)
+                r.shape[i].offbeat = (*offbeats)[i] < 0.0 ? -1.0 : (*offbeats)[i];
         }
         auto phrases = root.find("phrase_starts");
         if (phrases != root.end() && phrases->is_array()) {

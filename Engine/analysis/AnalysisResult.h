@@ -9,7 +9,7 @@ namespace engine::analysis {
 
 // Raised whenever the analysis changes what it finds, so that cached results of an older analyser
 // are analysed again instead of being played.
-inline constexpr int kAnalyserVersion = 3;
+inline constexpr int kAnalyserVersion = 4;
 
 struct Beat {
     double time = 0.0;  // seconds from the start of the audio
@@ -23,6 +23,8 @@ struct BeatShape {
     double energy = 1.0;  // loudness over the beat, 1 = the song's loud parts, 0 = 36 dB below them
     int barPosition = 0;  // 0 on a downbeat, then 1, 2, ... up to the bar's length - 1
     bool phraseStart = false;
+    double offbeat = -1.0;  // the accent halfway to the next beat, on the same scale (negative: not
+                            // measured, as after the last beat or in a file without it)
 };
 
 // A stretch of one tempo and one metre, starting at a beat.

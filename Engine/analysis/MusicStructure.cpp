@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 namespace engine::analysis {
 
@@ -71,6 +73,8 @@ std::vector<double> Standardise(const std::vector<double>& x) {
 struct BeatMeasures {
     std::vector<double> onset;                 // strongest onset near the beat
     std::vector<double> lowOnset;              // the same below the high band: kicks and bass notes
+    std::vector<double> offOnset;              // onset and low onset halfway to the next beat
+    std::vector<double> offLowOnset;           // (0 after the last beat)
     std::vector<double> level;                 // RMS over the beat
     std::vector<std::vector<float>> spectrum;  // mean coarse spectrum over the beat
 };
@@ -88,19 +92,26 @@ BeatMeasures Measure(const std::vector<Beat>& beats, const SongEnvelopes& e) {
     frameOf[n] = n >= 2 ? 2 * frameOf[n - 1] - frameOf[n - 2] : frameOf[n - 1] + 50;
     m.onset.resize(n);
     m.lowOnset.resize(n);
+    m.offOnset.assign(n, 0.0);
+    m.offLowOnset.assign(n, 0.0);
     m.level.resize(n);
     m.spectrum.assign(n, std::vector<float>(static_cast<std::size_t>(std::max(e.groups, 0)), 0.0f));
-    for (std::size_t i = 0; i < n; ++i) {
+    // The strongest onset and low onset within two frames of `centre`.
+    auto onsetsAt = [&](Index centre) {
         double onset = 0.0;
         double low = 0.0;
-        for (Index f = frameOf[i] - 2; f <= frameOf[i] + 2; ++f) {
+        for (Index f = centre - 2; f <= centre + 2; ++f) {
             if (f < 0 || f >= frames) continue;
             const auto k = static_cast<std::size_t>(f);
             onset = std::max(onset, static_cast<double>(e.strength[k]));
             low = std::max(low, static_cast<double>(e.flux[k] - e.highFlux[k]));
         }
-        m.onset[i] = onset;
-        m.lowOnset[i] = low;
+        return std::pair{onset, low};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        std::tie(m.onset[i], m.lowOnset[i]) = onsetsAt(frameOf[i]);
+        if (i + 1 < n)
+            std::tie(m.offOnset[i], m.offLowOnset[i]) = onsetsAt((frameOf[i] + frameOf[i + 1]) / 2);
         const Index a = std::clamp<Index>(frameOf[i], 0, frames);
         const Index b = std::clamp<Index>(std::max(frameOf[i + 1], frameOf[i] + 1), 0, frames);
         double sum2 = 0.0;
@@ -263,14 +274,29 @@ MusicStructure FindMusicStructure(const std::vector<Beat>& beats, const SongEnve
     for (std::size_t i = 0; i < n; ++i)
         cue[i] = kLowCue * low[i] + harmony[i];
     // Accent, second part: the low onset's lift, then back to a mean of 1 over the song's beats.
+    // The onset halfway to the next beat is read on the same scale, against the beats' means.
+    double lowMean = 0.0;
+    for (double v : m.lowOnset)
+        lowMean += v;
+    lowMean /= static_cast<double>(n);
+    double lowVar = 0.0;
+    for (double v : m.lowOnset)
+        lowVar += (v - lowMean) * (v - lowMean);
+    const double lowSd = std::sqrt(lowVar / static_cast<double>(n));
     double accentSum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         out.shape[i].accent += kLowAccent * std::max(0.0, low[i]);
         accentSum += out.shape[i].accent;
+        if (i + 1 < n) {
+            const double lift = lowSd > 1e-12 ? std::max(0.0, (m.offLowOnset[i] - lowMean) / lowSd) : 0.0;
+            out.shape[i].offbeat = (meanOnset > 0.0 ? m.offOnset[i] / meanOnset : 1.0) + kLowAccent * lift;
+        }
     }
     if (accentSum > 0.0) {
-        for (BeatShape& b : out.shape)
+        for (BeatShape& b : out.shape) {
             b.accent *= static_cast<double>(n) / accentSum;
+            if (b.offbeat > 0.0) b.offbeat *= static_cast<double>(n) / accentSum;
+        }
     }
 
     std::vector<std::size_t> segments = TempoSegments(beats);

@@ -9,7 +9,8 @@ namespace game {
 ChartFigures MeasureChart(const LevelTable& table, const engine::analysis::AnalysisResult& analysis,
                           ChartDifficulty difficulty) {
     ChartFigures f;
-    const engine::analysis::AnalysisResult shaped = WithStructure(analysis);
+    // Read on the chart's own points; the accent ratio and the empty stretches count beats.
+    const engine::analysis::AnalysisResult shaped = ChartGrid(analysis, difficulty);
     const auto& beats = shaped.beats;
     const std::vector<ChartEvent> events = EventsOf(table, beats.size());
     f.events = static_cast<int>(events.size());
@@ -35,14 +36,18 @@ ChartFigures MeasureChart(const LevelTable& table, const engine::analysis::Analy
     int run = 0;
     for (std::size_t i = events.empty() ? beats.size() : static_cast<std::size_t>(events.front().beat);
          i < beats.size(); ++i) {
-        run = hasEvent[i] || quiet[i] ? 0 : run + 1;
+        run = hasEvent[i] || quiet[i] ? 0 : run + (beats[i].isBeat ? 1 : 0);
         f.longestEmptyBeats = std::max(f.longestEmptyBeats, run);
     }
 
     double all = 0.0;
-    for (const auto& s : shaped.shape)
-        all += s.accent;
-    all /= static_cast<double>(std::max<std::size_t>(1, shaped.shape.size()));
+    std::size_t onBeats = 0;
+    for (std::size_t i = 0; i < shaped.shape.size(); ++i) {
+        if (!beats[i].isBeat) continue;
+        all += shaped.shape[i].accent;
+        ++onBeats;
+    }
+    all /= static_cast<double>(std::max<std::size_t>(1, onBeats));
     double at = 0.0;
     int obstacles = 0;
     for (const ChartEvent& e : events) {

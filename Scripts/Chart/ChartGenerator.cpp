@@ -24,6 +24,10 @@ constexpr double kLoudEnergy = 0.85;
 // the rate within these bounds, so that bars of strong hits press more than bars of even ones.
 constexpr double kLeastAccentDensity = 0.7;
 constexpr double kMostAccentDensity = 1.3;
+// Hard presses between beats in sections of this tempo or slower (half beats 0.3 s apart or more),
+// where the music has an onset there: a half beat whose accent is below kOffbeatOnset gets none.
+constexpr double kFinerGridBpm = 100.0;
+constexpr double kOffbeatOnset = 0.15;
 // The lead-in: no press in the first bars of the music.
 constexpr int kLeadInBars = 2;
 // Headings stay within +-65 degrees of +X, so the path always moves on and never crosses itself.
@@ -127,6 +131,8 @@ private:
 
     bool Playable(std::size_t k) const {
         const Slot& s = _slots[k];
+        // A point between beats is pressed only where the music strikes there.
+        if (!_a.beats[s.beat].isBeat && _a.shape[s.beat].accent < kOffbeatOnset) return false;
         // The last beat has no segment after it for a gap or a window to open on.
         return s.beat >= _leadInEnd && !_quiet[s.beat] && s.beat + 1 < _a.beats.size();
     }
@@ -187,11 +193,14 @@ private:
     }
 
     // A gap on the last grid slot of every phrase: the player clears it into the next phrase.
+    // On a grid with points between beats the gap opens on the phrase's last beat.
     void PlaceGaps() {
         for (std::size_t k = 0; k + 1 < _slots.size(); ++k) {
             const std::size_t next = _slots[k + 1].beat;
             if (!_a.shape[next].phraseStart) continue;
-            if (Fits(k, true)) Take(k, true);
+            std::size_t at = k;
+            if (!_a.beats[_slots[at].beat].isBeat && at > 0) --at;
+            if (Fits(at, true)) Take(at, true);
         }
     }
 
@@ -285,9 +294,9 @@ private:
         return want;
     }
 
-    // No stretch of more than the difficulty's longest empty beats (quiet beats end a stretch)
-    // after the first event: a stretch that grows too long gets the strongest fitting slot among
-    // its last beats, and the scan goes on from there.
+    // No stretch of more than the difficulty's longest empty beats (quiet beats end a stretch, points
+    // between beats do not count) after the first event: a stretch that grows too long gets the strongest
+    // fitting slot among its last beats, and the scan goes on from there.
     void Cover() {
         const std::size_t n = _a.beats.size();
         const auto limit = static_cast<std::size_t>(_rules.longestEmptyBeats);
@@ -302,10 +311,15 @@ private:
             ++i;
         std::size_t run = 0;
         for (; i < n; ++i) {
-            run = taken(i) || _quiet[i] ? 0 : run + 1;
+            run = taken(i) || _quiet[i] ? 0 : run + (_a.beats[i].isBeat ? 1 : 0);
             if (run <= limit) continue;
             std::optional<std::size_t> best;
-            for (std::size_t c = i + 1 - run; c <= i; ++c) {
+            std::size_t from = i;  // the stretch's first point: `run` beats back
+            for (std::size_t beats = 0; from > 0 && beats + 1 < run;) {
+                --from;
+                if (_a.beats[from].isBeat) ++beats;
+            }
+            for (std::size_t c = from; c <= i; ++c) {
                 if (slotAt[c] < 0) continue;
                 const auto j = static_cast<std::size_t>(slotAt[c]);
                 if (Fits(j, false) && (!best || _slots[j].score > _slots[*best].score)) best = j;
@@ -386,11 +400,14 @@ std::vector<bool> QuietBeats(const an::AnalysisResult& shaped) {
             ++z;
         double energy = 0.0;
         double accent = 0.0;
+        std::size_t count = 0;
         for (std::size_t i = a; i < z; ++i) {
+            if (!shaped.beats[i].isBeat) continue;
             energy += shaped.shape[i].energy;
             accent += shaped.shape[i].accent;
+            ++count;
         }
-        const auto beats = static_cast<double>(z - a);
+        const auto beats = static_cast<double>(std::max<std::size_t>(count, 1));
         const bool q = energy / beats < kQuietEnergy || accent / beats < kStillAccent;
         for (std::size_t i = a; i < z; ++i)
             quiet[i] = q;
@@ -399,18 +416,66 @@ std::vector<bool> QuietBeats(const an::AnalysisResult& shaped) {
     return quiet;
 }
 
-LevelTable GenerateChart(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
-    if (analysis.beats.size() < 4) return {};
+an::AnalysisResult ChartGrid(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
     const an::AnalysisResult shaped = WithStructure(analysis);
-    return Builder(shaped, difficulty).Build();
+    an::AnalysisResult grid = shaped;
+    for (an::Beat& b : grid.beats)
+        b.isBeat = true;
+    const std::size_t n = shaped.beats.size();
+    if (difficulty != ChartDifficulty::Hard || n < 2) return grid;
+    auto sectionEnd = [&](std::size_t s) {
+        return s + 1 < shaped.sections.size() ? shaped.sections[s + 1].firstBeat : n;
+    };
+    std::vector<bool> finer(shaped.sections.size(), false);
+    for (std::size_t s = 0; s < shaped.sections.size(); ++s) {
+        const std::size_t first = shaped.sections[s].firstBeat;
+        const std::size_t end = sectionEnd(s);
+        const double period = MedianGap(shaped.beats, first, end);
+        bool measured = true;
+        for (std::size_t i = first; i < std::min(end, n - 1); ++i)
+            measured = measured && shaped.shape[i].offbeat >= 0.0;
+        finer[s] = measured && period > 0.0 && 60.0 / period <= kFinerGridBpm;
+    }
+    if (std::find(finer.begin(), finer.end(), true) == finer.end()) return grid;
+    grid.beats.clear();
+    grid.shape.clear();
+    grid.sections.clear();
+    for (std::size_t s = 0; s < shaped.sections.size(); ++s) {
+        an::Section section = shaped.sections[s];
+        section.firstBeat = grid.beats.size();
+        const int split = finer[s] ? 2 : 1;
+        section.bpm *= split;
+        section.beatsPerBar *= split;
+        grid.sections.push_back(section);
+        for (std::size_t i = shaped.sections[s].firstBeat; i < sectionEnd(s); ++i) {
+            an::BeatShape on = shaped.shape[i];
+            on.barPosition *= split;
+            grid.beats.push_back({shaped.beats[i].time, true});
+            grid.shape.push_back(on);
+            if (split == 1 || i + 1 >= n) continue;
+            an::BeatShape half;
+            half.accent = shaped.shape[i].offbeat;
+            half.energy = 0.5 * (shaped.shape[i].energy + shaped.shape[i + 1].energy);
+            half.barPosition = on.barPosition + 1;
+            grid.beats.push_back({0.5 * (shaped.beats[i].time + shaped.beats[i + 1].time), false});
+            grid.shape.push_back(half);
+        }
+    }
+    return grid;
 }
 
-std::vector<ChartEvent> EventsOf(const LevelTable& table, std::size_t beatCount) {
+LevelTable GenerateChart(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
+    if (analysis.beats.size() < 4) return {};
+    const an::AnalysisResult grid = ChartGrid(analysis, difficulty);
+    return Builder(grid, difficulty).Build();
+}
+
+std::vector<ChartEvent> EventsOf(const LevelTable& table, std::size_t pointCount) {
     std::vector<ChartEvent> events;
     for (const auto& [key, info] : table) {
         const bool gap = info.bannerType == BT::Disconnect;
         const int32_t beat = gap ? key - 2 : key - 1;
-        if (beat < 0 || key - 1 >= static_cast<int32_t>(beatCount)) continue;
+        if (beat < 0 || key - 1 >= static_cast<int32_t>(pointCount)) continue;
         if (info.bannerType == BT::BannerMove) continue;
         events.push_back({beat, gap});
     }

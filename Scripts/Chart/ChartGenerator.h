@@ -19,9 +19,9 @@ namespace game {
 
 using LevelTable = std::map<int32_t, EffectBeats::EffectBeatInfo>;
 
-// The beat each row asks the player to press on: an obstacle's own point, a gap's start point.
+// The point each row asks the player to press on: an obstacle's own point, a gap's start point.
 struct ChartEvent {
-    int32_t beat = 0;  // index into the analysis's beats
+    int32_t beat = 0;  // index into the chart's points (the analysis's beats, unless finer)
     bool gap = false;
 };
 
@@ -31,12 +31,20 @@ engine::analysis::AnalysisResult WithStructure(const engine::analysis::AnalysisR
 
 // Beats in a quiet passage (a bar whose mean energy is well below the song's loud parts, or whose
 // beats carry next to no onsets, as a held pad): no event is placed there, and the coverage check
-// leaves them out.
+// leaves them out. Points between beats (is_beat false) take their bar's reading.
 std::vector<bool> QuietBeats(const engine::analysis::AnalysisResult& shaped);
 
+// The points a chart's rows are keyed on, with their structure: the song's beats, and on Hard, in
+// sections slow enough for it whose half beats were measured, a point halfway between each two
+// beats (is_beat false there, true on the beats; bar positions and bar lengths counted in points),
+// so that a slow song's eighth notes can be pressed. With no such section, the beats alone.
+engine::analysis::AnalysisResult ChartGrid(const engine::analysis::AnalysisResult& analysis,
+                                           ChartDifficulty difficulty);
+
+// The rows, keyed on the points of ChartGrid(analysis, difficulty).
 LevelTable GenerateChart(const engine::analysis::AnalysisResult& analysis, ChartDifficulty difficulty);
 
-// The press beats of a table's rows, ascending (rows past the last beat are left out).
-std::vector<ChartEvent> EventsOf(const LevelTable& table, std::size_t beatCount);
+// The press points of a table's rows, ascending (rows past the last point are left out).
+std::vector<ChartEvent> EventsOf(const LevelTable& table, std::size_t pointCount);
 
 }  // namespace game

@@ -14,6 +14,14 @@ SongLevel LevelForSong(std::string_view analysisText, ChartDifficulty difficulty
         return level;
     }
     level.table = std::make_shared<const LevelTable>(GenerateChart(*analysis, difficulty));
+    const engine::analysis::AnalysisResult grid = ChartGrid(*analysis, difficulty);
+    if (grid.beats.size() != analysis->beats.size()) {
+        std::vector<BeatData> points;
+        points.reserve(grid.beats.size());
+        for (const engine::analysis::Beat& b : grid.beats)
+            points.push_back({static_cast<float>(b.time), b.isBeat});
+        level.points = std::make_shared<const std::vector<BeatData>>(std::move(points));
+    }
     return level;
 }
 

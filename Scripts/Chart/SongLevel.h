@@ -4,14 +4,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Chart/ChartGenerator.h"
+#include "Game/MusicAnalysisResult.h"
 
 namespace game {
 
 struct SongLevel {
     std::shared_ptr<const LevelTable> table;  // null: the built-in table
-    std::string error;                        // why no chart could be made (the analysis text is unusable)
+    // The times of the path's points when the chart presses between beats (the rows are keyed on
+    // them); null: one point per beat of the analysis.
+    std::shared_ptr<const std::vector<BeatData>> points;
+    std::string error;  // why no chart could be made (the analysis text is unusable)
 };
 
 // analysisText: the song's beat-analysis JSON (with or without the structure keys).

@@ -18,6 +18,16 @@ void LineGenerator::InitLine() {
         Debug::LogError("[LineGenerator] 没有可用的节拍分析数据，路径未生成");
         return;
     }
+    if (pointTimes && !pointTimes->empty()) {
+        // The level's own points, as far as the song's (already trimmed) beats reach.
+        std::vector<BeatData>& beats = amm->analysisResult->beats;
+        const float last = beats.back().time;
+        std::vector<BeatData> points;
+        for (const BeatData& p : *pointTimes) {
+            if (p.time <= last + 1e-4f) points.push_back(p);
+        }
+        if (!points.empty()) beats = std::move(points);
+    }
     const MusicAnalysisResult& analysis = *amm->analysisResult;
     pathPoints.clear();
     disconnectIndices.clear();

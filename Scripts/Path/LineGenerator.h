@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Game/MusicAnalysisResult.h"
 #include "Game/Spawn.h"
 #include "Path/HitWindow.h"
 #include "Path/PathLayout.h"
@@ -50,6 +51,10 @@ public:
     // The level rows the path is built from; unset, the built-in level table. A generated chart
     // for another song or difficulty is handed in here before InitLine.
     std::shared_ptr<const std::map<int32_t, EffectBeats::EffectBeatInfo>> levelTable;
+    // The times of the path's points when the level presses between beats (its rows are keyed on
+    // them); handed in with the table. InitLine makes them the music clock's beats, so that the
+    // traversal, the judge and the players all step on them. Unset: one point per beat.
+    std::shared_ptr<const std::vector<BeatData>> pointTimes;
 
     // Builds the path from the music clock's analysis, places the player, starts the song and
     // the traversal.

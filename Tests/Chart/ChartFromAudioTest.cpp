@@ -38,9 +38,12 @@ TEST(ChartFromAudio, ADoubleTimeDrumChangeKeepsOneTapGrid) {
     for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Normal, ChartDifficulty::Hard}) {
         SCOPED_TRACE(std::string(DifficultyName(d)));
         const LevelTable table = GenerateChart(song, d);
+        const an::AnalysisResult grid = ChartGrid(song, d);
+        // A grid with points between beats keeps its own steady half-beat grid.
+        const double period = grid.beats.size() > song.beats.size() ? kPeriod / 2 : kPeriod;
         std::vector<double> halves[2];
-        for (const ChartEvent& e : EventsOf(table, song.beats.size())) {
-            const double t = song.beats[static_cast<std::size_t>(e.beat)].time;
+        for (const ChartEvent& e : EventsOf(table, grid.beats.size())) {
+            const double t = grid.beats[static_cast<std::size_t>(e.beat)].time;
             // The second after the change is left out: the grid may settle there.
             if (std::fabs(t - 30.0) > 1.0) halves[t < 30.0 ? 0 : 1].push_back(t);
         }
@@ -48,11 +51,17 @@ TEST(ChartFromAudio, ADoubleTimeDrumChangeKeepsOneTapGrid) {
             ASSERT_GT(half.size(), 5u);
             // Every press a whole number of 90 bpm beats from the first one of its half.
             for (double t : half) {
-                const double beats = (t - half.front()) / kPeriod;
+                const double beats = (t - half.front()) / period;
                 EXPECT_NEAR(beats, std::round(beats), 0.08) << "a press at " << t << " s is off the grid";
             }
         }
-        EXPECT_LE(halves[1].size(), halves[0].size() + 8);
+        // On beats, the density of the grid, not of the drums. Between beats Hard presses where the
+        // music strikes, and double-time drums strike every half beat: more presses there, but
+        // still fewer than the drums' doubling would give.
+        if (period == kPeriod)
+            EXPECT_LE(halves[1].size(), halves[0].size() + 8);
+        else
+            EXPECT_LT(halves[1].size(), 2 * halves[0].size());
         EXPECT_EQ(MeasureChart(table, song, d).violations, 0);
     }
 }

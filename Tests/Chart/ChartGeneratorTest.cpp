@@ -22,9 +22,10 @@ struct Span {
 };
 
 // Beats at the given tempi (a new span starts a section), bars of four, a phrase every four bars,
-// accents strongest on the downbeat, then beat 3; energy 1 unless quiet.
+// accents strongest on the downbeat, then beat 3; energy 1 unless quiet; halfway to each next beat
+// an onset of accent `offbeat` (negative: not measured, as in an older analysis).
 an::AnalysisResult Song(std::size_t beats, std::vector<Span> spans, std::size_t quietFrom = 0,
-                        std::size_t quietTo = 0) {
+                        std::size_t quietTo = 0, double offbeat = -1.0) {
     an::AnalysisResult r;
     double t = 0.5;
     std::size_t span = 0;
@@ -43,6 +44,7 @@ an::AnalysisResult Song(std::size_t beats, std::vector<Span> spans, std::size_t 
         const double wobble = 0.1 * std::sin(static_cast<double>(i) * 1.7);
         s.accent = (s.barPosition == 0 ? 1.8 : s.barPosition == 2 ? 1.2 : 0.5) + wobble;
         s.energy = i >= quietFrom && i < quietTo ? 0.1 : 1.0;
+        if (i + 1 < beats) s.offbeat = offbeat;
         r.shape.push_back(s);
         t += 60.0 / spans[span].bpm;
     }
@@ -85,30 +87,41 @@ void ExpectWellFormed(const LevelTable& table, const an::AnalysisResult& song) {
 struct LengthCase {
     std::size_t beats;
     double bpm;
+    double offbeat = -1.0;  // the accent between beats; negative: not measured
 };
 
 class ChartLengths : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(ChartLengths, EveryDifficultyCoversTheWholeSongWithinItsRules) {
-    const an::AnalysisResult song = Song(GetParam().beats, {{0, GetParam().bpm}});
+    const an::AnalysisResult song = Song(GetParam().beats, {{0, GetParam().bpm}}, 0, 0, GetParam().offbeat);
     for (ChartDifficulty d : kAll) {
         SCOPED_TRACE(std::string(DifficultyName(d)));
         const LevelTable table = GenerateChart(song, d);
-        ExpectWellFormed(table, song);
+        const an::AnalysisResult grid = ChartGrid(song, d);
+        ExpectWellFormed(table, grid);
         const ChartFigures f = MeasureChart(table, song, d);
         EXPECT_EQ(f.violations, 0);
         EXPECT_GE(f.minSpacing, RulesFor(d).minSpacing - 1e-4);
-        // One point per beat: at a slow tempo Hard cannot press more often than the beats allow.
-        EXPECT_GE(f.perMinute, std::min(Band(d).first, 0.8 * GetParam().bpm));
+        // With one point per beat, at a slow tempo Hard cannot press more often than the beats
+        // allow; with the eighth notes struck it presses between them too.
+        const bool eighths =
+            d == ChartDifficulty::Hard && GetParam().offbeat >= 0.0 && GetParam().bpm <= 100.0;
+        EXPECT_EQ(grid.beats.size(), eighths ? 2 * song.beats.size() - 1 : song.beats.size());
+        EXPECT_GE(f.perMinute, eighths ? Band(d).first : std::min(Band(d).first, 0.8 * GetParam().bpm));
         EXPECT_LE(f.perMinute, Band(d).second);
         EXPECT_LE(f.longestEmptyBeats, d == ChartDifficulty::Easy ? 16 : 8);
         // This song has two strong beats a bar; an obstacle on every beat would give 1.
         EXPECT_GE(f.accentRatio, d == ChartDifficulty::Hard ? 0.95 : 1.1);
         // The lead-in: two bars before the first press; the end: events until the last bars.
-        const std::vector<ChartEvent> events = EventsOf(table, song.beats.size());
+        const std::vector<ChartEvent> events = EventsOf(table, grid.beats.size());
         ASSERT_FALSE(events.empty());
-        EXPECT_GE(events.front().beat, 8);
-        EXPECT_GE(events.back().beat, static_cast<int32_t>(song.beats.size()) - 12);
+        auto timeOf = [&](const ChartEvent& e) { return grid.beats[static_cast<std::size_t>(e.beat)].time; };
+        EXPECT_GE(timeOf(events.front()), song.beats[8].time - 1e-9);
+        EXPECT_GE(timeOf(events.back()), song.beats[song.beats.size() - 12].time);
+        bool between = false;
+        for (const ChartEvent& e : events)
+            between = between || !grid.beats[static_cast<std::size_t>(e.beat)].isBeat;
+        EXPECT_EQ(between, eighths);
         // Same analysis, same chart.
         const LevelTable again = GenerateChart(song, d);
         ASSERT_EQ(again.size(), table.size());
@@ -124,11 +137,52 @@ TEST_P(ChartLengths, EveryDifficultyCoversTheWholeSongWithinItsRules) {
 INSTANTIATE_TEST_SUITE_P(Lengths, ChartLengths,
                          ::testing::Values(LengthCase{100, 120.0}, LengthCase{339, 120.0},
                                            LengthCase{340, 120.0}, LengthCase{1000, 120.0},
-                                           LengthCase{339, 75.0}, LengthCase{339, 172.0}),
+                                           LengthCase{339, 75.0}, LengthCase{339, 172.0},
+                                           LengthCase{339, 75.0, 0.9}, LengthCase{1000, 90.0, 0.9},
+                                           LengthCase{339, 120.0, 0.9}),
                          [](const auto& c) {
                              return std::to_string(c.param.beats) + "beatsAt" +
-                                    std::to_string(static_cast<int>(c.param.bpm));
+                                    std::to_string(static_cast<int>(c.param.bpm)) +
+                                    (c.param.offbeat >= 0.0 ? "WithEighths" : "");
                          });
+
+// Hard's points between beats: only in sections slow enough, only where the half beat was
+// measured, and a press there only where the music strikes; gaps still open on a beat.
+TEST(ChartGenerator, HardPressesBetweenBeatsOnlyWhereTheMusicStrikesThere) {
+    // 80 bpm, then 140 bpm from beat 160; the half beats after odd beats are silent.
+    an::AnalysisResult song = Song(400, {{0, 80.0}, {160, 140.0}}, 0, 0, 0.0);
+    for (std::size_t i = 0; i + 1 < song.beats.size(); i += 2)
+        song.shape[i].offbeat = 1.6;
+    const an::AnalysisResult grid = ChartGrid(song, ChartDifficulty::Hard);
+    ASSERT_EQ(grid.beats.size(), song.beats.size() + 160);
+    ASSERT_EQ(grid.sections.size(), 2u);
+    EXPECT_EQ(grid.sections[0].beatsPerBar, 8);
+    EXPECT_EQ(grid.sections[1].firstBeat, 320u);
+    EXPECT_EQ(grid.sections[1].beatsPerBar, 4);
+    for (std::size_t p = 0; p < 320; ++p) {
+        EXPECT_EQ(grid.beats[p].isBeat, p % 2 == 0) << p;
+        EXPECT_EQ(grid.shape[p].barPosition, static_cast<int>(p % 8)) << p;
+    }
+    EXPECT_DOUBLE_EQ(grid.beats[3].time, 0.5 * (song.beats[1].time + song.beats[2].time));
+    const LevelTable table = GenerateChart(song, ChartDifficulty::Hard);
+    int between = 0;
+    for (const ChartEvent& e : EventsOf(table, grid.beats.size())) {
+        const auto p = static_cast<std::size_t>(e.beat);
+        if (grid.beats[p].isBeat) continue;
+        ++between;
+        EXPECT_FALSE(e.gap) << "a gap opens between beats at point " << p;
+        EXPECT_EQ(p % 4, 1u) << "a press on a silent half beat at point " << p;
+        EXPECT_LT(p, 320u);
+    }
+    EXPECT_GT(between, 20);
+    const ChartFigures f = MeasureChart(table, song, ChartDifficulty::Hard);
+    EXPECT_EQ(f.violations, 0);
+    EXPECT_GE(f.perMinute, 70.0);
+    // Easy and Normal, and an analysis without the half beats, keep one point per beat.
+    EXPECT_EQ(ChartGrid(song, ChartDifficulty::Normal).beats.size(), song.beats.size());
+    EXPECT_EQ(ChartGrid(song, ChartDifficulty::Easy).beats.size(), song.beats.size());
+    EXPECT_EQ(ChartGrid(Song(400, {{0, 80.0}}), ChartDifficulty::Hard).beats.size(), 400u);
+}
 
 TEST(ChartGenerator, ObstaclesTakeTheStrongestBeats) {
     // Accents spread as in recorded music: mostly ordinary beats, some much stronger.

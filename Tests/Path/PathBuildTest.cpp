@@ -78,6 +78,26 @@ TEST(PathBuild, TempoGivesTheNominalBeatOfTheFallback) {
     }
 }
 
+TEST(PathBuild, ALevelsOwnPointsReplaceTheBeatsAsFarAsTheSongReaches) {
+    // A level pressing between beats hands in its points: one past the last beat is left out.
+    PlayField f;
+    f.gen->pointTimes = std::make_shared<const std::vector<BeatData>>(std::vector<BeatData>{
+        {1.0f, true}, {1.25f, false}, {1.5f, true}, {1.75f, false}, {2.0f, true}, {2.25f, false}});
+    f.Begin({1.0f, 1.5f, 2.0f}, 4.0f);
+    ASSERT_EQ(f.gen->pathPoints.size(), 5u);
+    ASSERT_EQ(f.amm->analysisResult->beats.size(), 5u);
+    EXPECT_EQ(f.amm->analysisResult->beats[3].time, 1.75f);
+    EXPECT_FALSE(f.amm->analysisResult->beats[3].is_beat);
+    EXPECT_TRUE(f.w.HasLog("beats总数5"));
+    // The traversal steps on them: from the half beat on, the segment from point 1.
+    ASSERT_TRUE(f.StepToMusic(1.2));
+    EXPECT_EQ(f.gen->currentSegmentIndex, 0);
+    ASSERT_TRUE(f.StepToMusic(1.3));
+    EXPECT_EQ(f.gen->currentSegmentIndex, 1);
+    ASSERT_TRUE(f.StepToMusic(1.8));
+    EXPECT_EQ(f.gen->currentSegmentIndex, 3);
+}
+
 TEST(PathBuild, NoPlayerInTheSceneWarnsAndStartsOnlyTheSong) {
     PlayField f;
     DestroyImmediate(f.player);

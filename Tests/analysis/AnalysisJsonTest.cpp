@@ -47,7 +47,7 @@ AnalysisResult Shaped() {
     r.pulseClarity = 0.42;
     for (int i = 0; i < 6; ++i) {
         r.beats.push_back({0.5 * i, true});
-        r.shape.push_back({0.25 * i, i < 3 ? 1.0 : 0.125, i % 3, i == 0 || i == 3});
+        r.shape.push_back({0.25 * i, i < 3 ? 1.0 : 0.125, i % 3, i == 0 || i == 3, i < 5 ? 0.375 * i : -1.0});
     }
     r.sections = {{0, 120.0, 3}, {3, 119.5, 3}};
     return r;
@@ -66,6 +66,7 @@ TEST(AnalysisJson, TheStructureKeysComeBackAsWritten) {
         EXPECT_DOUBLE_EQ(back->shape[i].energy, r.shape[i].energy) << i;
         EXPECT_EQ(back->shape[i].barPosition, r.shape[i].barPosition) << i;
         EXPECT_EQ(back->shape[i].phraseStart, r.shape[i].phraseStart) << i;
+        EXPECT_DOUBLE_EQ(back->shape[i].offbeat, r.shape[i].offbeat) << i;
     }
     ASSERT_EQ(back->sections.size(), 2u);
     EXPECT_EQ(back->sections[1].firstBeat, 3u);

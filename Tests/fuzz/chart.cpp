@@ -1,9 +1,9 @@
 // The chart generator on any analysis the analyser could give: the bytes become strictly ascending
 // beats (20-400 bpm with jitter, and now and then a beat only milliseconds after the last), accents,
-// energies, bars, phrases and sections of any metre. Every difficulty's level must keep the
-// generator's promises whatever the music: rows only on beats that exist and only obstacles or gaps, finite
-// headings that never turn the path back, no press on a quiet beat, in the lead-in or on the last beat, and
-// no two presses closer than the difficulty's minimum spacing.
+// energies, half-beat accents, bars, phrases and sections of any metre. Every difficulty's level must keep
+// the generator's promises whatever the music: rows only on beats that exist and only obstacles or gaps,
+// finite headings that never turn the path back, no press on a quiet beat, in the lead-in or on the last
+// point, and no two presses closer than the difficulty's minimum spacing.
 #include <cmath>
 #include <cstdlib>
 
@@ -75,6 +75,8 @@ an::AnalysisResult AnalysisFrom(Bytes& in) {
         shape.barPosition = position;
         if (position == 0) barsInPhrase = (marks & 0x20) || barsInPhrase >= 3 ? 0 : barsInPhrase + 1;
         shape.phraseStart = position == 0 && barsInPhrase == 0;
+        // Now and then the half beats are measured too (Hard may then press between beats).
+        if (flags & 2) shape.offbeat = (accent ^ energy) / 128.0;
         a.shape.push_back(shape);
         position = (position + 1) % beatsPerBar;
     }
@@ -82,9 +84,17 @@ an::AnalysisResult AnalysisFrom(Bytes& in) {
     return a;
 }
 
-void Check(const an::AnalysisResult& analysis, const std::vector<bool>& quiet, ChartDifficulty difficulty) {
+void Check(const an::AnalysisResult& analysis, ChartDifficulty difficulty) {
     const game::LevelTable table = game::GenerateChart(analysis, difficulty);
-    const auto n = static_cast<int32_t>(analysis.beats.size());
+    // The rows are keyed on the chart's points: the beats, on Hard perhaps with half beats between.
+    const an::AnalysisResult grid = game::ChartGrid(analysis, difficulty);
+    if (grid.beats.size() < analysis.beats.size() || grid.beats.size() > 2 * analysis.beats.size())
+        std::abort();
+    for (size_t i = 1; i < grid.beats.size(); ++i) {
+        if (!(grid.beats[i].time > grid.beats[i - 1].time)) std::abort();
+    }
+    const std::vector<bool> quiet = game::QuietBeats(grid);
+    const auto n = static_cast<int32_t>(grid.beats.size());
     for (const auto& [key, row] : table) {
         if (row.bannerType != EffectBeats::BannerType::BannerStatic &&
             row.bannerType != EffectBeats::BannerType::Disconnect)
@@ -95,11 +105,11 @@ void Check(const an::AnalysisResult& analysis, const std::vector<bool>& quiet, C
         if (!std::isfinite(row.angle) || std::fabs(row.angle) > 65.0f) std::abort();
         if (!std::isfinite(row.radius) || row.radius <= 0.0f) std::abort();
     }
-    const std::vector<game::ChartEvent> events = game::EventsOf(table, analysis.beats.size());
+    const std::vector<game::ChartEvent> events = game::EventsOf(table, grid.beats.size());
     if (events.size() != table.size()) std::abort();  // a row the level would never reach
     for (size_t i = 0; i < events.size(); ++i) {
         const auto beat = static_cast<size_t>(events[i].beat);
-        if (beat < 3 || beat + 1 >= analysis.beats.size() || quiet[beat]) std::abort();
+        if (beat < 3 || beat + 1 >= grid.beats.size() || quiet[beat]) std::abort();
         if (i > 0 && events[i].beat <= events[i - 1].beat) std::abort();  // one press per beat
     }
     const game::ChartFigures figures = game::MeasureChart(table, analysis, difficulty);
@@ -114,8 +124,7 @@ void Check(const an::AnalysisResult& analysis, const std::vector<bool>& quiet, C
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in(data, size);
     const an::AnalysisResult analysis = AnalysisFrom(in);
-    const std::vector<bool> quiet = game::QuietBeats(game::WithStructure(analysis));
     for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Normal, ChartDifficulty::Hard})
-        Check(analysis, quiet, d);
+        Check(analysis, d);
     return 0;
 }
