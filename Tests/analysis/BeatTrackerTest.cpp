@@ -42,6 +42,40 @@ TEST(BeatTracker, KeepsToThePeriodWhenOffbeatsAreWeaker) {
         EXPECT_NEAR(std::fmod(b - 20.0 + 30.0, 60.0), 30.0, 0.6) << b;
 }
 
+struct PhaseCase {
+    const char* name;
+    float oldPhaseAfter;    // height of the peaks left on the first half's grid after the accents move
+    double expectedOffset;  // of the second half's beats from that grid, in periods
+};
+
+class PhaseThroughAJump : public ::testing::TestWithParam<PhaseCase> {};
+
+// Pulses every 50 frames; from frame 1500 on the strong peaks sit half a beat later.
+TEST_P(PhaseThroughAJump, KeepsThePhaseWhereItsBeatsStillLandOnOnsets) {
+    const PhaseCase c = GetParam();
+    std::vector<float> x = Pulses(1500, 13.0, 50.0);
+    const std::vector<float> later = Pulses(1500, 38.0, 50.0);
+    x.insert(x.end(), later.begin(), later.end());
+    if (c.oldPhaseAfter > 0.0f) {
+        for (std::size_t t = 1513; t < x.size(); t += 50)
+            x[t] = c.oldPhaseAfter;
+    }
+    const std::vector<double> beats = TrackBeats(x, std::vector<double>(x.size(), 50.0));
+    int after = 0;
+    for (double b : beats) {
+        if (b < 100.0 || (b > 1400.0 && b < 1700.0)) continue;
+        const double offset = b < 1400.0 ? 0.0 : c.expectedOffset;
+        EXPECT_NEAR(std::fmod(b - 13.0 - 50.0 * offset + 500.0, 50.0), 0.0, 1.0) << b;
+        after += b > 1700.0 ? 1 : 0;
+    }
+    EXPECT_GE(after, 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jumps, PhaseThroughAJump,
+                         ::testing::Values(PhaseCase{"OldGridStillSounds", 1.5f, 0.0},
+                                           PhaseCase{"OldGridFallsSilent", 0.0f, 0.5}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 struct LevelCase {
     double bpm;
     float subdivision;
