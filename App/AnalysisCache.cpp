@@ -48,18 +48,25 @@ std::optional<std::string> AnalysisCache::Find(const fs::path& song) {
 }
 
 bool AnalysisCache::Store(const fs::path& song, const std::string& analysisText) {
-    const fs::path entry = EntryFor(song);
-    std::string error = "the song cannot be read for its key";
-    bool ok = false;
-    // The folder is the player's alone, as the data folder around it is.
-    if (!entry.empty() && engine::MakePrivateFolders(entry.parent_path(), error))
-        ok = engine::PersistentFiles::WriteAllText(entry, analysisText, &error);
-    if (!ok && !_warned) {
-        _warned = true;
-        engine::Debug::LogWarning("Song analysis: cannot cache it (" + error +
-                                  "); the song is analysed again next time");
-    }
+    std::string error;
+    const bool ok = Write(song, analysisText, error);
+    if (!ok) WarnOnce(error);
     return ok;
+}
+
+bool AnalysisCache::Write(const fs::path& song, const std::string& analysisText, std::string& error) const {
+    const fs::path entry = EntryFor(song);
+    error = "the song cannot be read for its key";
+    // The folder is the player's alone, as the data folder around it is.
+    return !entry.empty() && engine::MakePrivateFolders(entry.parent_path(), error) &&
+           engine::PersistentFiles::WriteAllText(entry, analysisText, &error);
+}
+
+void AnalysisCache::WarnOnce(const std::string& error) {
+    if (_warned) return;
+    _warned = true;
+    engine::Debug::LogWarning("Song analysis: cannot cache it (" + error +
+                              "); the song is analysed again next time");
 }
 
 }  // namespace app

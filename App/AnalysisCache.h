@@ -18,6 +18,11 @@ public:
     std::optional<std::string> Find(const std::filesystem::path& song);
     // Keeps the analysis for next time; false (with one warning per cache) when it cannot.
     bool Store(const std::filesystem::path& song, const std::string& analysisText);
+    // Store's write alone, without the warning: safe on a worker thread (it logs nothing and
+    // changes nothing of the cache object). The error says why it failed.
+    bool Write(const std::filesystem::path& song, const std::string& analysisText, std::string& error) const;
+    // Store's warning for a failed Write, once per cache.
+    void WarnOnce(const std::string& error);
     // Where the song's entry lives, or empty when the song cannot be read for its key.
     std::filesystem::path EntryFor(const std::filesystem::path& song) const;
 

@@ -115,7 +115,12 @@ void SongOverride::OnEndFrame(engine::World& world) {
     }
     if (!_job) {
         engine::Debug::Log("Song analysis: analysing " + _songPath);
-        _job = std::make_unique<engine::analysis::AnalysisJob>(_songPath);
+        // The cache entry is written on the worker: its disk flushes never hold a frame.
+        _job = std::make_unique<engine::analysis::AnalysisJob>(
+            _songPath, [cache = _cache.get(), song = _songPath](const std::string& json) {
+                std::string error;
+                return cache->Write(song, json, error) ? std::string() : error;
+            });
     }
     if (_waitForAnalysis) {
         // Nobody watches a headless run's frames, and its virtual clock must not run ahead of the
@@ -154,6 +159,8 @@ void SongOverride::HoldGame(engine::World& world) {
 
 void SongOverride::FinishAnalysis(engine::World& world) {
     engine::analysis::AnalysisOutcome outcome = _job->TakeOutcome();
+    std::string json = _job->Json();
+    const std::string keepError = _job->KeepError();
     _job.reset();
     game::UIManager::Instance().HidePanel("LoadingPanel");
     _panelAsked = false;
@@ -167,10 +174,10 @@ void SongOverride::FinishAnalysis(engine::World& world) {
     if (!outcome.warning.empty()) engine::Debug::LogWarning("Song analysis: " + outcome.warning);
     auto asset = std::make_shared<engine::TextAsset>();
     asset->name = "analysis";
-    asset->text = engine::analysis::ToJson(*outcome.result);
+    asset->text = std::move(json);
     engine::Debug::Log("Song analysis: " + std::to_string(outcome.result->beats.size()) + " beats at " +
                        engine::FormatFixed(outcome.result->tempo, 1) + " BPM");
-    _cache->Store(_songPath, asset->text);
+    if (!keepError.empty()) _cache->WarnOnce(keepError);
     _analysed = asset;
     if (world.activeScene().name != "Game") return;
     if (auto* clock = world.FindObjectOfType<game::AdvancedMusicManager>(true))

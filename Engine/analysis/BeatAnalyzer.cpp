@@ -19,6 +19,10 @@ constexpr float kSilentLevel = 3.2e-4f;
 // no more than 50 dB below the loudest one.
 constexpr float kStrongOnset = 2.0f;
 constexpr float kAudibleLevel = 3.2e-3f;
+// After the last strong onset the chain's beats are kept while each still lands on an onset this
+// strong: a song's last bar often ends on a weaker beat (a hat and a bass note) than its first.
+constexpr float kTrailingOnset = 1.0f;
+constexpr std::ptrdiff_t kTrailingReach = 2;  // frames either side of a beat
 // Below this periodicity at the beat there is no pulse to play to (noise, a drone, free time);
 // music, even without drums, stays well above it.
 constexpr double kLeastPulseClarity = 0.1;
@@ -81,12 +85,26 @@ AnalysisOutcome BeatAnalyzer::Finish() {
 
     AnalysisResult result;
     result.audioDuration = duration;
+    // Whether a beat after the last strong onset still lands on a (weaker) audible onset.
+    const auto trailing = [&](double f) {
+        const auto centre = static_cast<std::ptrdiff_t>(std::lround(f));
+        for (std::ptrdiff_t i = centre - kTrailingReach; i <= centre + kTrailingReach; ++i) {
+            if (i < 0 || i >= static_cast<std::ptrdiff_t>(strength.size())) continue;
+            const auto u = static_cast<std::size_t>(i);
+            if (strength[u] >= kTrailingOnset && level[u] >= kAudibleLevel * loudest) return true;
+        }
+        return false;
+    };
     if (first >= 0) {
+        bool ended = false;
         for (double f : frames) {
             const double period = tempo.periodFrames[static_cast<std::size_t>(
                 std::clamp<double>(std::round(f), 0.0, static_cast<double>(tempo.periodFrames.size() - 1)))];
-            if (f < static_cast<double>(first) - 3.0 || f > static_cast<double>(last) + 0.5 * period)
-                continue;
+            if (f < static_cast<double>(first) - 3.0) continue;
+            if (f > static_cast<double>(last) + 0.5 * period) {
+                ended = ended || !trailing(f);
+                if (ended) continue;
+            }
             const double time = std::clamp(f / OnsetEnvelope::kFrameRate + kLatencySeconds, 0.0, duration);
             if (!result.beats.empty() && time <= result.beats.back().time) continue;
             result.beats.push_back(Beat{time, true});

@@ -12,6 +12,178 @@ namespace {
 // off costs about one typical onset peak.
 constexpr double kTightness = 100.0;
 
+// A jump of phase: between two stretches whose intervals keep within kRegularInterval of the period
+// (for at least kLeastStretchBeats intervals each), a few intervals (at most kLongestSlide) that add
+// up to about half a beat more or less than whole beats.
+constexpr double kRegularInterval = 0.08;
+constexpr int kLeastStretchBeats = 4;
+constexpr int kLongestSlide = 6;
+constexpr double kLeastJump = 0.4;
+constexpr double kMostJump = 0.6;
+// The chain keeps its earlier phase through a jump where the beats of that phase still land on
+// onsets: their mean strength at least this share of the new phase's.
+constexpr double kKeepPhaseShare = 0.33;
+// A stretch this close (in beats) to the earlier phase after a jump is back in step with it.
+constexpr double kInStep = 0.1;
+// A beat moved to the earlier phase settles on the strongest frame this close to where it falls.
+constexpr std::ptrdiff_t kSnapFrames = 2;
+
+struct PhaseJump {
+    std::size_t last;   // last beat of the stretch before
+    std::size_t first;  // first beat of the stretch after
+    double beats;       // how far the stretch after lies behind the earlier phase
+};
+
+class ChainPhase {
+public:
+    ChainPhase(const std::vector<float>& strength, const std::vector<double>& periodFrames)
+        : _strength(strength), _period(periodFrames) {}
+
+    double Period(std::ptrdiff_t frame) const {
+        return _period[static_cast<std::size_t>(
+            std::clamp<std::ptrdiff_t>(frame, 0, static_cast<std::ptrdiff_t>(_period.size()) - 1))];
+    }
+
+    // The strongest frame within kSnapFrames of a position.
+    std::ptrdiff_t Snap(double position) const {
+        const auto n = static_cast<std::ptrdiff_t>(_strength.size());
+        const auto centre = std::clamp<std::ptrdiff_t>(std::lround(position), 0, n - 1);
+        std::ptrdiff_t best = centre;
+        for (std::ptrdiff_t f = std::max<std::ptrdiff_t>(0, centre - kSnapFrames);
+             f <= std::min(n - 1, centre + kSnapFrames); ++f) {
+            if (_strength[static_cast<std::size_t>(f)] > _strength[static_cast<std::size_t>(best)]) best = f;
+        }
+        return best;
+    }
+
+    float Strength(std::ptrdiff_t frame) const { return _strength[static_cast<std::size_t>(frame)]; }
+
+    // Jumps are measured against the chain's own spacing just before them, not the tempo path's
+    // period: a period a few percent off would otherwise add up to a jump over a few beats.
+    std::vector<PhaseJump> Jumps(const std::vector<std::ptrdiff_t>& chain) const {
+        std::vector<PhaseJump> jumps;
+        const std::size_t m = chain.size();
+        const auto stretch = static_cast<std::size_t>(kLeastStretchBeats);
+        const auto interval = [&](std::size_t k) { return static_cast<double>(chain[k] - chain[k - 1]); };
+        // Intervals from..to (inclusive) all within kRegularInterval of the spacing.
+        const auto regular = [&](std::size_t from, std::size_t to, double spacing) {
+            if (from < 1 || to >= m) return false;
+            for (std::size_t k = from; k <= to; ++k) {
+                if (std::fabs(interval(k) / spacing - 1.0) >= kRegularInterval) return false;
+            }
+            return true;
+        };
+        for (std::size_t a = stretch; a + 1 < m; ++a) {
+            const double spacing =
+                static_cast<double>(chain[a] - chain[a - stretch]) / static_cast<double>(stretch);
+            if (!regular(a + 1 - stretch, a, spacing)) continue;
+            double drift = 0.0;
+            for (std::size_t b = a + 1; b < m && b <= a + static_cast<std::size_t>(kLongestSlide); ++b) {
+                drift += interval(b) / spacing - 1.0;
+                if (std::fabs(drift) >= kLeastJump && std::fabs(drift) <= kMostJump &&
+                    regular(b + 1, b + stretch, spacing)) {
+                    jumps.push_back({a, b, drift});
+                    a = b;
+                    break;
+                }
+            }
+        }
+        return jumps;
+    }
+
+private:
+    const std::vector<float>& _strength;
+    const std::vector<double>& _period;
+};
+
+// Where the chain jumps by about half a beat and the beats of its earlier phase still land on
+// onsets (the kick that goes on when the drums change to double time, while the snare now sits
+// between), the later stretch is moved back onto the earlier phase: a player's grid does not jump
+// because the strongest accent moved. A jump to a phase the earlier one no longer fits stays.
+std::vector<std::ptrdiff_t> KeepPhaseThroughJumps(const std::vector<std::ptrdiff_t>& chain,
+                                                  const std::vector<float>& strength,
+                                                  const std::vector<double>& periodFrames) {
+    const ChainPhase phase(strength, periodFrames);
+    const std::vector<PhaseJump> jumps = phase.Jumps(chain);
+    if (jumps.empty()) return chain;
+
+    // Stretch j runs from the first beat after jump j - 1 (or the chain's start) to the last beat
+    // before jump j (or the chain's end); each jump turns the phase by about half a beat, so the
+    // stretches alternate between two phases.
+    const std::size_t count = jumps.size() + 1;
+    const auto first = [&](std::size_t j) { return j == 0 ? std::size_t{0} : jumps[j - 1].first; };
+    const auto last = [&](std::size_t j) { return j < jumps.size() ? jumps[j].last : chain.size() - 1; };
+    // Beats that move stretch j onto its neighbours' phase, within half a beat.
+    const auto towardNeighbours = [&](std::size_t j) {
+        const double beats = j == 0 ? jumps[0].beats : -jumps[j - 1].beats;
+        return beats - std::round(beats);
+    };
+    // Mean strength at a stretch's beats moved by some beats, over that at the beats themselves.
+    const auto share = [&](std::size_t j, double beats) {
+        double kept = 0.0;
+        double moved = 0.0;
+        for (std::size_t k = first(j); k <= last(j); ++k) {
+            kept += phase.Strength(chain[k]);
+            moved +=
+                phase.Strength(phase.Snap(static_cast<double>(chain[k]) + beats * phase.Period(chain[k])));
+        }
+        return kept > 0.0 ? moved / kept : 0.0;
+    };
+
+    // One phase for the whole chain where the onsets allow it: the stretches of the phase that
+    // holds for fewer beats move onto the other, if their moved beats land on onsets (mean share
+    // over all of them, by their beats); otherwise those of the other phase, if theirs do;
+    // otherwise each of the first that fits moves.
+    double moved[2] = {0.0, 0.0};
+    double beatsOf[2] = {0.0, 0.0};
+    std::vector<double> fit(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        fit[j] = share(j, towardNeighbours(j));
+        const auto beats = static_cast<double>(last(j) - first(j) + 1);
+        moved[j % 2] += fit[j] * beats;
+        beatsOf[j % 2] += beats;
+    }
+    const std::size_t fewer = beatsOf[1] <= beatsOf[0] ? 1 : 0;
+    const auto fits = [&](std::size_t parity) { return moved[parity] >= kKeepPhaseShare * beatsOf[parity]; };
+    const std::size_t mover = !fits(fewer) && fits(1 - fewer) ? 1 - fewer : fewer;
+    std::vector<double> shift(count, 0.0);
+    for (std::size_t j = mover; j < count; j += 2) {
+        if (fit[j] >= kKeepPhaseShare) shift[j] = towardNeighbours(j);
+    }
+
+    const auto place = [&](std::size_t j, std::size_t k) {
+        return shift[j] == 0.0
+                   ? chain[k]
+                   : phase.Snap(static_cast<double>(chain[k]) + shift[j] * phase.Period(chain[k]));
+    };
+    std::vector<std::ptrdiff_t> out;
+    for (std::size_t j = 0; j < count; ++j) {
+        if (j > 0) {
+            if (shift[j - 1] == 0.0 && shift[j] == 0.0) {
+                for (std::size_t k = jumps[j - 1].last + 1; k < jumps[j - 1].first; ++k)
+                    out.push_back(chain[k]);
+            } else {
+                // The slide between the stretches becomes even steps of about one period.
+                const std::ptrdiff_t from = out.back();
+                const std::ptrdiff_t to = place(j, first(j));
+                const double span = static_cast<double>(to - from);
+                const auto steps = std::max<long>(1, std::lround(span / phase.Period(from)));
+                for (long i = 1; i < steps; ++i)
+                    out.push_back(from + static_cast<std::ptrdiff_t>(std::lround(
+                                             span * static_cast<double>(i) / static_cast<double>(steps))));
+            }
+        }
+        for (std::size_t k = first(j); k <= last(j); ++k) {
+            // A beat moved past either end of the song is dropped.
+            const double target = static_cast<double>(chain[k]) + shift[j] * phase.Period(chain[k]);
+            if (target < 0.0 || target > static_cast<double>(strength.size() - 1)) continue;
+            const std::ptrdiff_t f = place(j, k);
+            if (out.empty() || f > out.back()) out.push_back(f);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<double> TrackBeats(const std::vector<float>& strength, const std::vector<double>& periodFrames) {
@@ -61,6 +233,7 @@ std::vector<double> TrackBeats(const std::vector<float>& strength, const std::ve
     for (; t >= 0; t = previous[static_cast<std::size_t>(t)])
         chain.push_back(t);
     std::reverse(chain.begin(), chain.end());
+    chain = KeepPhaseThroughJumps(chain, strength, periodFrames);
 
     // Sub-frame position: the vertex of a parabola through a local peak and its neighbours.
     beats.reserve(chain.size());

@@ -30,9 +30,19 @@ constexpr int kDriftSteps = 3;
 constexpr double kJumpCost = 12.0;
 // How close (log ratio, ~5 %) a stretch's period must be to 2:1 or 3:2 of the main one to be folded.
 constexpr double kFoldTolerance = 0.05;
-// A metrical level is the beat only if its beats show subdivisions (halves or thirds) with at least
-// this share of the beat's own periodicity; a level without them is the fastest pulse, not the beat.
+// A metrical level is the beat if its beats show subdivisions (halves or thirds) with at least this
+// share of the beat's own periodicity; a level without them is usually the fastest pulse (eighths
+// under a slower beat), not the beat.
 constexpr double kMinSubdivisionShare = 0.25;
+// The fastest pulse is the beat all the same when it repeats as clearly as its pairs do and its
+// pattern comes round within four of its pulses (a bar of four beats at that level): a kick and
+// snare alternating on every pulse. Eighths under a slower beat repeat less clearly than the
+// beats they pair into, or only every eight pulses (a one-drop bar at half the rate).
+constexpr double kLeastPulseToPairShare = 0.95;
+constexpr double kLeastBarToTwoBarShare = 0.8;
+// Periodicity at a multiple of the beat is read at the best lag within this share of it: the
+// tempo grid's 1.5 % steps add up over several beats and would miss the sharp peaks.
+constexpr double kMultipleLagTolerance = 0.03;
 
 int NextPowerOfTwo(int n) {
     int p = 1;
@@ -100,6 +110,17 @@ public:
             v = static_cast<float>(v / zero);
         return zero;
     }
+
+    // The largest value within kMultipleLagTolerance of the lag, in half-frame steps.
+    double PeakNear(double lag) const {
+        double best = At(lag);
+        for (double l = lag * (1.0 - kMultipleLagTolerance); l <= lag * (1.0 + kMultipleLagTolerance);
+             l += 0.5)
+            best = std::max(best, At(l));
+        return best;
+    }
+
+    double MaxLag() const { return _maxLag; }
 
     // Linear interpolation between lags; beyond the longest lag there is no evidence.
     double At(double lag) const {
@@ -170,6 +191,7 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
     std::vector<float> beatAcf(evidence.size());
     std::vector<float> subdivisionAcf(evidence.size());
     std::vector<double> activity(static_cast<std::size_t>(windows));
+    std::vector<double> periodicity(static_cast<std::size_t>(windows));
     for (std::ptrdiff_t j = 0; j < windows; ++j) {
         const std::ptrdiff_t centre = j * hop;
         activity[static_cast<std::size_t>(j)] = acf.Compute(strength, centre - windowFrames / 2);
@@ -185,17 +207,24 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
                 static_cast<float>(std::max(acf.At(p / 2.0), acf.At(p / 3.0)));
             best = std::max(best, evidence[row + static_cast<std::size_t>(k)]);
         }
-        // Each window weighs in by its own shape (normalised), less if little happens in it,
-        // so that the silence after the song does not drag the path away.
+        periodicity[static_cast<std::size_t>(j)] = best;
+        // Each window weighs in by its own shape (normalised); how much it weighs is set below.
         for (int k = 0; k < states; ++k) {
             float& e = evidence[row + static_cast<std::size_t>(k)];
             e = best > 0.0f ? static_cast<float>(e / best * prior[static_cast<std::size_t>(k)]) : 0.0f;
         }
     }
+    // A window weighs less if little happens in it, so that the silence after the song does not
+    // drag the path away, and less if nothing in it repeats, so that a passage without a pulse (a
+    // held pad, a free-time bridge) keeps the tempo around it instead of wandering off to whatever
+    // its few onsets line up with.
     const double typicalActivity = Median(activity);
+    const double typicalPeriodicity = Median(periodicity);
     for (std::ptrdiff_t j = 0; j < windows; ++j) {
-        const double weight = typicalActivity > 0.0
-                                  ? std::min(1.0, activity[static_cast<std::size_t>(j)] / typicalActivity)
+        const auto w = static_cast<std::size_t>(j);
+        const double weight = typicalActivity > 0.0 && typicalPeriodicity > 0.0
+                                  ? std::min(1.0, activity[w] / typicalActivity) *
+                                        std::min(1.0, periodicity[w] / typicalPeriodicity)
                                   : 0.0;
         const auto row = static_cast<std::size_t>(j * states);
         for (int k = 0; k < states; ++k)
@@ -253,9 +282,36 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
             from[static_cast<std::size_t>(j * states + path[static_cast<std::size_t>(j)])];
     }
 
+    // Whether the level 'candidate' steps above the path is a pulse that stands as the beat without
+    // subdivisions (see kLeastPulseToPairShare), from the busy windows' periodicity at 1, 2, 4 and
+    // 8 of its periods. Only asked of a level that lacks subdivisions, so the windows are computed
+    // again here rather than kept for every tempo.
+    const auto pulseStandsAlone = [&](int candidate) {
+        std::vector<double> pulse;
+        std::vector<double> pair;
+        std::vector<double> bar;
+        std::vector<double> twoBars;
+        for (std::ptrdiff_t j = 0; j < windows; ++j) {
+            if (typicalActivity <= 0.0 || activity[static_cast<std::size_t>(j)] < 0.5 * typicalActivity)
+                continue;
+            const int k = std::clamp(path[static_cast<std::size_t>(j)] + candidate, 0, states - 1);
+            const double p = period[static_cast<std::size_t>(k)];
+            // Two bars longer than the window hold no evidence either way.
+            if (8.0 * p * (1.0 + kMultipleLagTolerance) >= acf.MaxLag()) return false;
+            acf.Compute(strength, j * hop - windowFrames / 2);
+            pulse.push_back(acf.PeakNear(p));
+            pair.push_back(acf.PeakNear(2.0 * p));
+            bar.push_back(acf.PeakNear(4.0 * p));
+            twoBars.push_back(acf.PeakNear(8.0 * p));
+        }
+        const double pulseMedian = Median(pulse);
+        return pulseMedian > 0.0 && pulseMedian >= kLeastPulseToPairShare * Median(pair) &&
+               Median(bar) >= kLeastBarToTwoBarShare * Median(twoBars);
+    };
+
     // Metrical level: the fastest of double, same and half tempo that stays in the band and whose
-    // beats are subdivided (a level without subdivisions is the fastest pulse, usually eighths under
-    // a slower beat); if none is, the path's own level stays.
+    // beats are subdivided, or that stands as the beat without them; if none is, the path's own
+    // level stays.
     int shift = 0;
     for (int candidate : {octave, 0, -octave}) {
         std::vector<double> tempos;
@@ -271,7 +327,8 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
         const double median = Median(tempos);
         if (median < settings.minBpm || median > settings.maxBpm) continue;
         const double ownMedian = Median(own);
-        if (ownMedian > 0.0 && Median(sub) >= kMinSubdivisionShare * ownMedian) {
+        if ((ownMedian > 0.0 && Median(sub) >= kMinSubdivisionShare * ownMedian) ||
+            pulseStandsAlone(candidate)) {
             shift = candidate;
             break;
         }

@@ -110,6 +110,27 @@ TEST_P(GrooveTempo, TracksTheGrooveAtItsOwnLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Band, GrooveTempo, ::testing::Values(72.0, 96.0, 128.0, 150.0, 174.0));
 
+// A song whose last bar ends on softer beats than the rest keeps its beats to the last note, and
+// none after it.
+TEST(AnalyzeFile, KeepsTheSoftBeatsThatEndASong) {
+    TempFolder folder;
+    const auto path = folder / "ending.wav";
+    const std::vector<double> truth = SteadyBeats(120.0, 16.0, 0.25);
+    std::vector<Hit> hits = Groove(truth);
+    // The last two beats: a hat and a bass note alone, at half the groove's level.
+    std::erase_if(hits, [&](const Hit& h) { return h.time > truth[truth.size() - 3] + 0.01; });
+    for (std::size_t i = truth.size() - 2; i < truth.size(); ++i) {
+        hits.push_back({truth[i], Voice::Hat, 0.05});
+        hits.push_back({truth[i], Voice::Bass, 0.07, 55.0});
+    }
+    ASSERT_TRUE(WriteSong(path, kWav16, 44100, 1, 20.0, hits));
+    const AnalysisOutcome out = AnalyzeFile(path);
+    ASSERT_TRUE(out.Ok()) << out.error;
+    const std::vector<Beat>& beats = out.result->beats;
+    ASSERT_FALSE(beats.empty());
+    EXPECT_NEAR(beats.back().time, truth.back(), 0.02);
+}
+
 TEST(AnalyzeFile, ReportsProgressFromZeroToOne) {
     TempFolder folder;
     const auto path = folder / "clicks.wav";

@@ -158,7 +158,8 @@ TEST(MusicStructure, ANewTextureStartsANewSection) {
     EXPECT_TRUE(near) << r.sections.size() << " sections";
 }
 
-// Drums that switch to double time halfway: the beat keeps its level (a player keeps one grid).
+// Drums that switch to double time halfway: the beat keeps its level and its phase (a player keeps
+// one grid, and the kick that goes on through the change stays on it).
 TEST(MusicStructure, ADoubleTimeDrumChangeKeepsOneBeatLevel) {
     TempFolder folder;
     const std::vector<double> beats = SteadyBeats(90.0, 60.0, 0.5);
@@ -174,6 +175,15 @@ TEST(MusicStructure, ADoubleTimeDrumChangeKeepsOneBeatLevel) {
     const AnalysisResult r = AnalyseSong(folder, hits, 60.0);
     EXPECT_NEAR(MedianGap(r, 2.0, 28.0), 60.0 / 90.0, 0.02);
     EXPECT_NEAR(MedianGap(r, 34.0, 58.0), 60.0 / 90.0, 0.02);
+    // Every beat after the change on the grid of the first half: half a beat off is 0.5 here.
+    int after = 0;
+    for (const Beat& b : r.beats) {
+        if (b.time < 31.0 || b.time > 58.0) continue;
+        const double k = (b.time - 0.5) / (60.0 / 90.0);
+        EXPECT_NEAR(k, std::round(k), 0.1) << "a beat at " << b.time << " s is off the first half's grid";
+        ++after;
+    }
+    EXPECT_GE(after, 38);
 }
 
 struct NoPulse {

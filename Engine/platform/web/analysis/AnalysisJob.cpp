@@ -44,21 +44,30 @@ int KeyOf(const AnalysisJob* job) {
 
 }  // namespace
 
-AnalysisJob::AnalysisJob(std::filesystem::path audio) {
+AnalysisJob::AnalysisJob(std::filesystem::path audio, KeepAnalysis keep) {
     const int key = KeyOf(this);
     Jobs()[key] = JobHooks{[this](double f) {
                                if (f > _progress.load(std::memory_order_relaxed))
                                    _progress.store(f, std::memory_order_relaxed);
                            },
-                           [this](AnalysisOutcome outcome) {
-                               _outcome = std::move(outcome);
+                           [this, keep](AnalysisOutcome outcome) {
                                _progress.store(1.0, std::memory_order_relaxed);
-                               _done.store(true, std::memory_order_release);
+                               Finish(std::move(outcome), keep);
                            }};
     if (tamsine_analysis_start(key, audio.c_str())) return;
     Jobs().erase(key);
-    _outcome = AnalyzeFile(
-        audio, [this](double f) { _progress.store(f, std::memory_order_relaxed); }, &_cancel);
+    Finish(AnalyzeFile(
+               audio, [this](double f) { _progress.store(f, std::memory_order_relaxed); }, &_cancel),
+           keep);
+}
+
+// The page has no other thread: the analysis is kept here, between two frames.
+void AnalysisJob::Finish(AnalysisOutcome outcome, const KeepAnalysis& keep) {
+    if (outcome.Ok()) {
+        _json = ToJson(*outcome.result);
+        if (keep) _keepError = keep(_json);
+    }
+    _outcome = std::move(outcome);
     _done.store(true, std::memory_order_release);
 }
 
@@ -69,7 +78,8 @@ AnalysisJob::~AnalysisJob() {
 
 AnalysisOutcome AnalysisJob::TakeOutcome() {
     if (!Done()) return {};
-    return std::move(_outcome);
+    // Emptied as it is handed over: a moved-from outcome would still hold a result, with no beats.
+    return std::exchange(_outcome, AnalysisOutcome{});
 }
 
 }  // namespace engine::analysis
