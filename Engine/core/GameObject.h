@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/core/Component.h"
+#include "Engine/core/ComponentCast.h"
 #include "Engine/core/Object.h"
 #include "Engine/core/Transform.h"
 
@@ -44,14 +45,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && t->IsAlive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && t->IsAlive()) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only on request.

@@ -74,7 +74,7 @@ public:
         ForEachObject(includeInactive, [&](GameObject* g) {
             if (found) return;
             for (auto& c : g->components())
-                if (auto* t = dynamic_cast<T*>(c.get());
+                if (auto* t = detail::ComponentAs<T>(c.get());
                     t && t->IsAlive() && (includeInactive || t->enabled())) {
                     found = t;
                     return;
@@ -87,7 +87,7 @@ public:
         std::vector<T*> out;
         ForEachObject(includeInactive, [&](GameObject* g) {
             for (auto& c : g->components())
-                if (auto* t = dynamic_cast<T*>(c.get());
+                if (auto* t = detail::ComponentAs<T>(c.get());
                     t && t->IsAlive() && (includeInactive || t->enabled()))
                     out.push_back(t);
         });
