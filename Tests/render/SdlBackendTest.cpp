@@ -202,6 +202,28 @@ TEST_F(SdlSoftwareDisplay, PicturesOfChangingSizeOrMirroredAreScaledAsDrawn) {
     EXPECT_EQ(host.renderer().prescaledCount(), 1u) << "steady at last";
 }
 
+// Many differently scaled pictures: some get copies, up to a bound, and all look the same.
+TEST_F(SdlSoftwareDisplay, MoreSteadyPicturesThanCopiesAllowedAllLookTheSame) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    for (int i = 0; i < 200; ++i)  // 20 × 10 pictures of 8 × 8 texels, each 25 pixels wide
+        w.AddSprite(
+            "dot", CreateSprite(NoisePicture(8, 8, false, static_cast<uint32_t>(i)), 30.72f),
+            {-2.5f + 0.26f * static_cast<float>(i % 20), -4.5f + 0.9f * static_cast<float>(i / 20), 0});
+    host.renderer().prescaleSteadySizes = true;
+    Shoot("many-steady-1.png");
+    const PixelImage copied = Shoot("many-steady-2.png");
+    const size_t copies = host.renderer().prescaledCount();
+    EXPECT_GT(copies, 0u);
+    EXPECT_LT(copies, 200u);
+    host.renderer().prescaleSteadySizes = false;
+    const PixelImage each = Shoot("many-each.png");
+    host.renderer().prescaleSteadySizes = true;
+    ASSERT_GT(each.width, 0);
+    EXPECT_EQ(copied.pixels, each.pixels);
+}
+
 // A large picture drawn only through its pre-scaled copy lets go of its full-size upload (and,
 // from a file, of its pixels); drawn at another size it is uploaded again from its file, and
 // every frame looks as when the upload is kept.

@@ -3,13 +3,22 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace engine {
 
 namespace {
-// A sleep of microseconds oversleeps by a few tens of them; the last stretch is spun. (Whole
-// milliseconds, as SDL_Delay sleeps, would leave up to two of them to spin every frame, and a
-// spin costs the CPU it waits on.)
-constexpr double kSpinMargin = 0.0002;
+// Sleeps end late by the timer's slack (50 µs unless lowered) plus the time to be scheduled
+// again. Asking for the least slack keeps a frame's start within some microseconds of its
+// deadline without spinning the CPU through the last of the wait.
+void LeastTimerSlack() {
+#ifdef __linux__
+    static const bool once = [] { return prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0; }();
+    (void)once;
+#endif
+}
 }  // namespace
 
 double SdlFramePacer::NextDeadline(double now, int targetFps) {
@@ -29,12 +38,9 @@ double SdlFramePacer::NextDeadline(double now, int targetFps) {
 }
 
 void SdlFramePacer::SleepUntil(double deadline, double (*clock)()) {
-    for (double left = deadline - clock(); left > 0; left = deadline - clock()) {
-        if (left > kSpinMargin)
-            std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpinMargin));
-        else
-            std::this_thread::yield();
-    }
+    LeastTimerSlack();
+    for (double left = deadline - clock(); left > 0; left = deadline - clock())
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 }  // namespace engine

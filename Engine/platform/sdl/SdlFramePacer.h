@@ -11,7 +11,7 @@ public:
     double NextDeadline(double now, int targetFps);
     void Reset() { _deadline = -1; }
 
-    // Sleeps until the clock reaches `deadline`: coarse sleeps, then a short spin.
+    // Sleeps until the clock reaches `deadline`, without spinning.
     static void SleepUntil(double deadline, double (*clock)());
 
 private:

@@ -31,6 +31,9 @@ constexpr uint64_t kSweepEveryFrames = 120;
 // Uploads at least this large may be let go while only their pre-scaled copies are drawn: the
 // full-screen pictures and the largest ones, whose decoding again now and then is worth the memory.
 constexpr size_t kReleasableBytes = size_t{1} << 20;
+// At most this many steady-size copies at once: a frame of many differently scaled pictures
+// draws the rest as they come rather than searching a long list for each.
+constexpr size_t kMostSteadyCopies = 128;
 
 bool AllOpaque(const std::vector<uint8_t>& rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4)
@@ -93,6 +96,7 @@ void SdlRenderer::Destroy() {
     for (Prescale& p : _prescaled)
         SDL_DestroyTexture(p.scaled);
     _prescaled.clear();
+    _steadyCopies = 0;
     for (auto& [id, up] : _textures)
         if (up.texture) SDL_DestroyTexture(up.texture);
     _textures.clear();
@@ -252,6 +256,7 @@ SdlRenderer::Prescale* SdlRenderer::MakePrescale(const PrescaleKey& key, const Q
         SDL_DestroyTexture(scaled);
         return nullptr;
     }
+    if (!cover) ++_steadyCopies;
     SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     Prescale p;
     p.key = key;
@@ -357,9 +362,11 @@ void SdlRenderer::DrawRectangle(const DrawQuad& q, const QuadBlit& b, int outW, 
     if (key) {
         const PrescaleKey k = withFormat(*key, up->opaque);
         // A cover is scaled at once; a steady size once it is drawn alike a second time.
-        const bool make =
-            k.outW > 0 || std::find(_steadyLast.begin(), _steadyLast.end(), k) != _steadyLast.end();
-        if (k.outW == 0) _steadyNow.push_back(k);
+        bool make = k.outW > 0;
+        if (!make && _steadyCopies < kMostSteadyCopies) {
+            make = std::find(_steadyLast.begin(), _steadyLast.end(), k) != _steadyLast.end();
+            _steadyNow.push_back(k);
+        }
         if (Prescale* p = FindPrescale(k); p || (make && (p = MakePrescale(k, b, *up)))) {
             up->prescaledFrame = _frames;
             drawPrescaled(*p);
@@ -427,9 +434,10 @@ void SdlRenderer::Draw(const DrawList& list) {
     Flush(current);
     ClearOnce();  // a frame with nothing on it
     // Pre-scaled pictures not drawn this frame (the scene changed, or the window) are let go.
-    std::erase_if(_prescaled, [](Prescale& p) {
+    std::erase_if(_prescaled, [this](Prescale& p) {
         if (p.used) return false;
         SDL_DestroyTexture(p.scaled);
+        if (p.key.outW == 0) --_steadyCopies;
         return true;
     });
     for (Prescale& p : _prescaled)

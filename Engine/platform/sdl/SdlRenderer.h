@@ -123,6 +123,7 @@ private:
     std::unordered_map<uint64_t, Upload> _textures;
     std::vector<Prescale> _prescaled;
     std::vector<PrescaleKey> _steadyLast, _steadyNow;  // steady-size candidates drawn last frame, this frame
+    size_t _steadyCopies = 0;                          // steady-size copies among _prescaled
     Color _clearColor;
     bool _cleared = false;
     uint32_t _outputFormat = SDL_PIXELFORMAT_UNKNOWN;  // the window's pixel format
