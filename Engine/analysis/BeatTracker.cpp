@@ -12,19 +12,17 @@ namespace {
 // off costs about one typical onset peak.
 constexpr double kTightness = 100.0;
 
-// A jump of phase: between two stretches whose intervals keep within kRegularInterval of the period
-// (for at least kLeastStretchBeats intervals each), a few intervals (at most kLongestSlide) that add
-// up to about half a beat more or less than whole beats.
-constexpr double kRegularInterval = 0.08;
+// A jump of phase: between two steady stretches (at least kLeastStretchBeats intervals each within
+// kSteadyInterval of the spacing before), intervals that end up about half a beat off the grid the
+// stretch before would have gone on with. They may be few (a beat and a half) or, over a passage
+// with little to hold on to, a slow slide of up to kLongestSlide beats.
+constexpr double kSteadyInterval = 0.04;
 constexpr int kLeastStretchBeats = 4;
-constexpr int kLongestSlide = 6;
+constexpr int kLongestSlide = 16;
 constexpr double kLeastJump = 0.4;
-constexpr double kMostJump = 0.6;
 // The chain keeps its earlier phase through a jump where the beats of that phase still land on
 // onsets: their mean strength at least this share of the new phase's.
 constexpr double kKeepPhaseShare = 0.33;
-// A stretch this close (in beats) to the earlier phase after a jump is back in step with it.
-constexpr double kInStep = 0.1;
 // A beat moved to the earlier phase settles on the strongest frame this close to where it falls.
 constexpr std::ptrdiff_t kSnapFrames = 2;
 
@@ -65,27 +63,28 @@ public:
         const std::size_t m = chain.size();
         const auto stretch = static_cast<std::size_t>(kLeastStretchBeats);
         const auto interval = [&](std::size_t k) { return static_cast<double>(chain[k] - chain[k - 1]); };
-        // Intervals from..to (inclusive) all within kRegularInterval of the spacing.
-        const auto regular = [&](std::size_t from, std::size_t to, double spacing) {
+        // Intervals from..to (inclusive) all within kSteadyInterval of the spacing.
+        const auto steady = [&](std::size_t from, std::size_t to, double spacing) {
             if (from < 1 || to >= m) return false;
             for (std::size_t k = from; k <= to; ++k) {
-                if (std::fabs(interval(k) / spacing - 1.0) >= kRegularInterval) return false;
+                if (std::fabs(interval(k) / spacing - 1.0) >= kSteadyInterval) return false;
             }
             return true;
         };
         for (std::size_t a = stretch; a + 1 < m; ++a) {
             const double spacing =
                 static_cast<double>(chain[a] - chain[a - stretch]) / static_cast<double>(stretch);
-            if (!regular(a + 1 - stretch, a, spacing)) continue;
-            double drift = 0.0;
+            if (!steady(a + 1 - stretch, a, spacing)) continue;
+            // The chain is steady again from beat b on: how far off the grid from a it landed.
             for (std::size_t b = a + 1; b < m && b <= a + static_cast<std::size_t>(kLongestSlide); ++b) {
-                drift += interval(b) / spacing - 1.0;
-                if (std::fabs(drift) >= kLeastJump && std::fabs(drift) <= kMostJump &&
-                    regular(b + 1, b + stretch, spacing)) {
-                    jumps.push_back({a, b, drift});
+                if (!steady(b + 1, b + stretch, spacing)) continue;
+                const double beats = static_cast<double>(chain[b] - chain[a]) / spacing;
+                const double off = beats - std::round(beats);
+                if (std::fabs(off) >= kLeastJump) {
+                    jumps.push_back({a, b, off});
                     a = b;
-                    break;
                 }
+                break;
             }
         }
         return jumps;
