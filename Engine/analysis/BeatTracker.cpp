@@ -29,7 +29,7 @@ constexpr std::ptrdiff_t kSnapFrames = 2;
 struct PhaseJump {
     std::size_t last;   // last beat of the stretch before
     std::size_t first;  // first beat of the stretch after
-    double beats;       // how far the stretch after lies behind the earlier phase
+    double beats;       // how far the stretch after lies off the grid of the one before (-0.5..0.5)
 };
 
 class ChainPhase {
@@ -95,10 +95,10 @@ private:
     const std::vector<double>& _period;
 };
 
-// Where the chain jumps by about half a beat and the beats of its earlier phase still land on
-// onsets (the kick that goes on when the drums change to double time, while the snare now sits
-// between), the later stretch is moved back onto the earlier phase: a player's grid does not jump
-// because the strongest accent moved. A jump to a phase the earlier one no longer fits stays.
+// Where the chain jumps by about half a beat and the other phase's beats still land on onsets (the
+// kick that goes on when the drums change to double time, while the snare now sits between), the
+// stretches are put on one phase: a player's grid does not jump because the strongest accent
+// moved. A jump to a phase the other stretches' onsets do not fit stays.
 std::vector<std::ptrdiff_t> KeepPhaseThroughJumps(const std::vector<std::ptrdiff_t>& chain,
                                                   const std::vector<float>& strength,
                                                   const std::vector<double>& periodFrames) {
@@ -158,7 +158,7 @@ std::vector<std::ptrdiff_t> KeepPhaseThroughJumps(const std::vector<std::ptrdiff
     std::vector<std::ptrdiff_t> out;
     for (std::size_t j = 0; j < count; ++j) {
         if (j > 0) {
-            if (shift[j - 1] == 0.0 && shift[j] == 0.0) {
+            if ((shift[j - 1] == 0.0 && shift[j] == 0.0) || out.empty()) {
                 for (std::size_t k = jumps[j - 1].last + 1; k < jumps[j - 1].first; ++k)
                     out.push_back(chain[k]);
             } else {
