@@ -78,7 +78,11 @@ GameBootResult BootGame(engine::World& world, const Options& options,
         std::filesystem::path(engine::Application::persistentDataPath()) / "analysis");
     world.Get<game::PlaySession>().SetAnalysisCache(
         {[cache](const std::filesystem::path& song) { return cache->Find(song); },
-         [cache](const std::filesystem::path& song, const std::string& text) { cache->Store(song, text); }});
+         [cache](const std::filesystem::path& song, const std::string& text) {
+             std::string error;
+             return cache->Write(song, text, error) ? std::string() : error;
+         },
+         [cache](const std::string& error) { cache->WarnOnce(error); }});
     // Runs started with --difficulty are filed under it ("hard" -> "Hard").
     if (auto d = options.difficulty ? game::ParseDifficulty(*options.difficulty) : std::nullopt) {
         std::string name(game::DifficultyName(*d));

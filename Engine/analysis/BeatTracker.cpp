@@ -12,26 +12,24 @@ namespace {
 // off costs about one typical onset peak.
 constexpr double kTightness = 100.0;
 
-// A jump of phase: between two stretches whose intervals keep within kRegularInterval of the period
-// (for at least kLeastStretchBeats intervals each), a few intervals (at most kLongestSlide) that add
-// up to about half a beat more or less than whole beats.
-constexpr double kRegularInterval = 0.08;
+// A jump of phase: between two steady stretches (at least kLeastStretchBeats intervals each within
+// kSteadyInterval of the spacing before), intervals that end up about half a beat off the grid the
+// stretch before would have gone on with. They may be few (a beat and a half) or, over a passage
+// with little to hold on to, a slow slide of up to kLongestSlide beats.
+constexpr double kSteadyInterval = 0.04;
 constexpr int kLeastStretchBeats = 4;
-constexpr int kLongestSlide = 6;
+constexpr int kLongestSlide = 16;
 constexpr double kLeastJump = 0.4;
-constexpr double kMostJump = 0.6;
 // The chain keeps its earlier phase through a jump where the beats of that phase still land on
 // onsets: their mean strength at least this share of the new phase's.
 constexpr double kKeepPhaseShare = 0.33;
-// A stretch this close (in beats) to the earlier phase after a jump is back in step with it.
-constexpr double kInStep = 0.1;
 // A beat moved to the earlier phase settles on the strongest frame this close to where it falls.
 constexpr std::ptrdiff_t kSnapFrames = 2;
 
 struct PhaseJump {
     std::size_t last;   // last beat of the stretch before
     std::size_t first;  // first beat of the stretch after
-    double beats;       // how far the stretch after lies behind the earlier phase
+    double beats;       // how far the stretch after lies off the grid of the one before (-0.5..0.5)
 };
 
 class ChainPhase {
@@ -65,27 +63,28 @@ public:
         const std::size_t m = chain.size();
         const auto stretch = static_cast<std::size_t>(kLeastStretchBeats);
         const auto interval = [&](std::size_t k) { return static_cast<double>(chain[k] - chain[k - 1]); };
-        // Intervals from..to (inclusive) all within kRegularInterval of the spacing.
-        const auto regular = [&](std::size_t from, std::size_t to, double spacing) {
+        // Intervals from..to (inclusive) all within kSteadyInterval of the spacing.
+        const auto steady = [&](std::size_t from, std::size_t to, double spacing) {
             if (from < 1 || to >= m) return false;
             for (std::size_t k = from; k <= to; ++k) {
-                if (std::fabs(interval(k) / spacing - 1.0) >= kRegularInterval) return false;
+                if (std::fabs(interval(k) / spacing - 1.0) >= kSteadyInterval) return false;
             }
             return true;
         };
         for (std::size_t a = stretch; a + 1 < m; ++a) {
             const double spacing =
                 static_cast<double>(chain[a] - chain[a - stretch]) / static_cast<double>(stretch);
-            if (!regular(a + 1 - stretch, a, spacing)) continue;
-            double drift = 0.0;
+            if (!steady(a + 1 - stretch, a, spacing)) continue;
+            // The chain is steady again from beat b on: how far off the grid from a it landed.
             for (std::size_t b = a + 1; b < m && b <= a + static_cast<std::size_t>(kLongestSlide); ++b) {
-                drift += interval(b) / spacing - 1.0;
-                if (std::fabs(drift) >= kLeastJump && std::fabs(drift) <= kMostJump &&
-                    regular(b + 1, b + stretch, spacing)) {
-                    jumps.push_back({a, b, drift});
+                if (!steady(b + 1, b + stretch, spacing)) continue;
+                const double beats = static_cast<double>(chain[b] - chain[a]) / spacing;
+                const double off = beats - std::round(beats);
+                if (std::fabs(off) >= kLeastJump) {
+                    jumps.push_back({a, b, off});
                     a = b;
-                    break;
                 }
+                break;
             }
         }
         return jumps;
@@ -96,10 +95,10 @@ private:
     const std::vector<double>& _period;
 };
 
-// Where the chain jumps by about half a beat and the beats of its earlier phase still land on
-// onsets (the kick that goes on when the drums change to double time, while the snare now sits
-// between), the later stretch is moved back onto the earlier phase: a player's grid does not jump
-// because the strongest accent moved. A jump to a phase the earlier one no longer fits stays.
+// Where the chain jumps by about half a beat and the other phase's beats still land on onsets (the
+// kick that goes on when the drums change to double time, while the snare now sits between), the
+// stretches are put on one phase: a player's grid does not jump because the strongest accent
+// moved. A jump to a phase the other stretches' onsets do not fit stays.
 std::vector<std::ptrdiff_t> KeepPhaseThroughJumps(const std::vector<std::ptrdiff_t>& chain,
                                                   const std::vector<float>& strength,
                                                   const std::vector<double>& periodFrames) {
@@ -159,7 +158,7 @@ std::vector<std::ptrdiff_t> KeepPhaseThroughJumps(const std::vector<std::ptrdiff
     std::vector<std::ptrdiff_t> out;
     for (std::size_t j = 0; j < count; ++j) {
         if (j > 0) {
-            if (shift[j - 1] == 0.0 && shift[j] == 0.0) {
+            if ((shift[j - 1] == 0.0 && shift[j] == 0.0) || out.empty()) {
                 for (std::size_t k = jumps[j - 1].last + 1; k < jumps[j - 1].first; ++k)
                     out.push_back(chain[k]);
             } else {

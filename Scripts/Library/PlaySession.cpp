@@ -86,7 +86,12 @@ bool PlaySession::Choose(size_t index) {
             return true;
         }
     engine::Debug::Log("Song analysis: analysing " + _song.path);
-    _job = std::make_unique<engine::analysis::AnalysisJob>(_song.path);
+    engine::analysis::KeepAnalysis keep;
+    if (_cache.store)
+        keep = [store = _cache.store, song = _song.path](const std::string& json) {
+            return store(song, json);
+        };
+    _job = std::make_unique<engine::analysis::AnalysisJob>(_song.path, std::move(keep));
     return true;
 }
 
@@ -100,14 +105,16 @@ void PlaySession::UseCommandLineSong(const std::string& path) {
 
 void PlaySession::FinishPreparing(engine::World& world) {
     engine::analysis::AnalysisOutcome outcome = _job->TakeOutcome();
+    std::string json = _job->Json();
+    const std::string keepError = _job->KeepError();
     _job.reset();
     if (!outcome.Ok()) {
         _error = "cannot analyse the song: " + outcome.error;
         engine::Debug::LogError("Song analysis: " + _error);
         return;
     }
-    _analysisText = engine::analysis::ToJson(*outcome.result);
-    if (_cache.store) _cache.store(_song.path, *_analysisText);
+    _analysisText = std::move(json);
+    if (!keepError.empty() && _cache.warn) _cache.warn(keepError);
     auto& library = world.Get<SongLibrary>();
     if (int i = library.IndexOf(_song.path); i >= 0)
         library.SetTempo(static_cast<size_t>(i), static_cast<float>(outcome.result->tempo));

@@ -47,7 +47,11 @@ public:
     // analysed when chosen).
     struct AnalysisCache {
         std::function<std::optional<std::string>(const std::filesystem::path& song)> find;
-        std::function<void(const std::filesystem::path& song, const std::string& analysisText)> store;
+        // Keeps a new analysis. Called on the analysis worker, beside the frame loop (its disk
+        // flushes never hold a frame), so it must not log: returns why it could not, or "".
+        std::function<std::string(const std::filesystem::path& song, const std::string& analysisText)> store;
+        // Reports what a failed store returned, on the main thread.
+        std::function<void(const std::string& error)> warn;
     };
     void SetAnalysisCache(AnalysisCache cache) { _cache = std::move(cache); }
 

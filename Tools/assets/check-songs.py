@@ -2,12 +2,15 @@
 level generator on music outside the shared beat set (Tools/song-sets.txt says which are tuned on
 and which are held out).
 
-Usage: /usr/bin/python3 Tools/assets/check-songs.py [OUT_DIR]   (default: $TMPDIR/tamsine-check-songs)
+Usage: /usr/bin/python3 Tools/assets/check-songs.py [OUT_DIR [NAME...]]
+       (default: $TMPDIR/tamsine-check-songs, every song; NAMEs render only those songs)
 
 Each song is written as NAME.mid, NAME.flac and NAME.beats in OUT_DIR, laid out like the shared set:
 4/4 throughout, one beat of silence, the first notes on the beat at tick 480, and NAME.beats lists
 beat k at tick 480 * (k + 1), in seconds, to the song's last bar. The songs have an intro, a verse,
 a quiet breakdown of pad only, and a chorus, so that sections and quiet passages are exercised too.
+A song may change its drum pattern for the chorus: r9's drums go to double time there (kick on every
+beat, snare between), while its beat, the bass and the chords stay where they were.
 Nothing is written into the repository.
 """
 
@@ -28,7 +31,8 @@ TRIADS = {
     "A": ["A", "C#", "E"], "F#m": ["F#", "A", "C#"], "E": ["E", "G#", "B"],
 }
 
-# name, bpm, drum pattern, bars of intro / verse / breakdown / chorus, programs (bass, chords, lead)
+# name, bpm, drum pattern, bars of intro / verse / breakdown / chorus, programs (bass, chords, lead),
+# and optionally the chorus's own drum pattern
 SONGS = [
     ("r1_halftime_150", 150.0, "halftime", (4, 16, 4, 16), (34, 81, 80)),
     ("r2_shuffle_100", 100.0, "shuffle", (4, 12, 4, 12), (33, 4, 65)),
@@ -38,6 +42,7 @@ SONGS = [
     ("r6_clave_105", 105.0, "clave", (4, 12, 4, 12), (33, 11, 56)),
     ("r7_sparse_84", 84.0, "sparse", (2, 12, 4, 12), (32, 0, 71)),
     ("r8_break_132", 132.0, "break", (4, 16, 4, 16), (38, 89, 62)),
+    ("r9_double_96", 96.0, "rock", (4, 12, 4, 12), (33, 4, 30), "double"),
 ]
 
 # Per pattern: (beat within the bar, drum key, velocity) hits, in eighths or sixteenths of a bar.
@@ -56,6 +61,10 @@ PATTERNS = {
     "sparse": [(0, KICK, 90), (2, SIDE, 60)],
     "break": [(0, KICK, 115), (1, SNARE, 105), (1.75, KICK, 85), (2.25, KICK, 95), (3, SNARE, 105),
               (3.5, SNARE, 60)] + [(i * 0.5, HAT, 55) for i in range(8)],
+    "rock": [(0, KICK, 110), (1, SNARE, 105), (2, KICK, 105), (2.5, KICK, 85), (3, SNARE, 105)]
+    + [(i * 0.5, HAT, 60) for i in range(8)],
+    "double": [(b, KICK, 110) for b in range(4)] + [(b + 0.5, SNARE, 110) for b in range(4)]
+    + [(i * 0.25, HAT, 55) for i in range(16)],
 }
 
 
@@ -70,7 +79,7 @@ def chord(name, octave):
     return out
 
 
-def compose(bpm, pattern, bars, programs, rng):
+def compose(bpm, pattern, bars, programs, rng, chorus_pattern=None):
     intro, verse, breakdown, chorus = bars
     score = Score(bpm)
     score.program(BASS, programs[0])
@@ -93,7 +102,8 @@ def compose(bpm, pattern, bars, programs, rng):
             if bar == 0 or part == "chorus" and bar == intro + verse + breakdown:
                 score.note(DRUMS, b0, 0.5, CRASH, 100)
         drum_gain = 0.6 if part == "intro" else 1.0
-        for beat, key, vel in PATTERNS[pattern]:
+        drums = PATTERNS[chorus_pattern if part == "chorus" and chorus_pattern else pattern]
+        for beat, key, vel in drums:
             if part == "intro" and key not in (KICK, HAT, RIDE, CLAVE):
                 continue
             score.note(DRUMS, b0 + beat, 0.25, key, vel * drum_gain)
@@ -115,9 +125,12 @@ def compose(bpm, pattern, bars, programs, rng):
 def main(argv):
     out = argv[1] if len(argv) > 1 else os.path.join(os.environ.get("TMPDIR", "/tmp"), "tamsine-check-songs")
     os.makedirs(out, exist_ok=True)
-    for name, bpm, pattern, bars, programs in SONGS:
+    only = set(argv[2:])
+    for name, bpm, pattern, bars, programs, *chorus in SONGS:
+        if only and name not in only:
+            continue
         rng = random.Random(name)
-        score, end_beat = compose(bpm, pattern, bars, programs, rng)
+        score, end_beat = compose(bpm, pattern, bars, programs, rng, chorus[0] if chorus else None)
         mid = os.path.join(out, name + ".mid")
         wav = os.path.join(out, name + ".wav")
         score.save(mid, end_beat=end_beat + 4)
