@@ -145,5 +145,82 @@ TEST(PathLayout, TuningChangesStepAndGap) {
     ExpectNear(l.points[3], {9, 0, 0});  // 2 + 2 * 0.5
 }
 
+// Points every `dt` seconds from 0; every `beatEvery`-th is a beat.
+std::vector<BeatData> Grid(int count, float dt, int beatEvery) {
+    std::vector<BeatData> g;
+    for (int i = 0; i < count; ++i)
+        g.push_back({dt * static_cast<float>(i), i % beatEvery == 0});
+    return g;
+}
+
+TEST(PathLayout, StepScalesFollowTheBeatsNotThePoints) {
+    struct Case {
+        const char* name;
+        std::vector<BeatData> points;
+        std::vector<float> scales;
+    } cases[] = {
+        {"beats only, uneven tempo", {{0, true}, {0.5f, true}, {1.1f, true}, {1.5f, true}}, {1, 1, 1, 1}},
+        {"half beats", Grid(5, 0.25f, 2), {1, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {"an uneven point inside the beat",
+         {{0, true}, {0.1f, true}, {0.2f, false}, {0.6f, true}},
+         {1, 1, 0.2f, 0.8f}},
+        {"two points inside",
+         {{0, true}, {0.25f, false}, {0.375f, false}, {0.5f, true}},
+         {1, 0.5f, 0.25f, 0.25f}},
+        {"a point after the last beat", {{0, true}, {0.5f, true}, {0.75f, false}}, {1, 1, 0.5f}},
+        {"slower beats, the same shares", Grid(5, 0.5f, 2), {1, 0.5f, 0.5f, 0.5f, 0.5f}},
+        {"no points", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<float> got = StepScalesForPoints(c.points);
+        ASSERT_EQ(got.size(), c.scales.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.scales[i], 1e-5f) << i;
+    }
+}
+
+TEST(PathLayout, SpeedAlongThePathIsTheSameOnBeatAndHalfBeatGrids) {
+    // At 120 bpm the same level in time: a turn to a double step on the point at 1 s, a gap
+    // landing on the point at 2 s, an obstacle at 3 s. Wherever the grid lies, the character
+    // covers the same path per second: 3 before the turn, 6 after it, 18 over the gap.
+    struct Case {
+        const char* name;
+        std::vector<BeatData> points;
+    } cases[] = {
+        {"beat grid", Grid(9, 0.5f, 1)},
+        {"half-beat grid", Grid(17, 0.25f, 2)},
+        {"half beats from the turn on",
+         [] {
+             std::vector<BeatData> g = Grid(3, 0.5f, 1);
+             for (BeatData p : Grid(12, 0.25f, 2))
+                 g.push_back({1.0f + p.time + 0.25f, !p.is_beat});
+             return g;
+         }()},
+    };
+    auto keyAt = [](const std::vector<BeatData>& g, float t) {
+        for (size_t i = 0; i < g.size(); ++i)
+            if (std::fabs(g[i].time - t) < 1e-4f) return static_cast<int32_t>(i) + 1;
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(keyAt(c.points, 4.0f), static_cast<int32_t>(c.points.size()));
+        Table t{{keyAt(c.points, 1.0f), {BT::BannerStatic, 0, 2}},
+                {keyAt(c.points, 2.0f), {BT::Disconnect, 0, 2}},
+                {keyAt(c.points, 3.0f), {BT::BannerStatic, 0, 2}}};
+        PathLayout l = BuildPathLayout({0, 0, 0}, static_cast<int32_t>(c.points.size()), PathTuning{}, t,
+                                       StepScalesForPoints(c.points));
+        ASSERT_EQ(l.points.size(), c.points.size());
+        for (size_t k = 1; k < c.points.size(); ++k) {
+            const float end = c.points[k].time;
+            const float want = end <= 1.0f + kEps ? 3.0f : std::fabs(end - 2.0f) < kEps ? 18.0f : 6.0f;
+            EXPECT_NEAR(Step(l, static_cast<int>(k)) / (end - c.points[k - 1].time), want, 1e-3f) << end;
+        }
+        // The first second is as long on every grid.
+        ExpectNear(l.points[static_cast<size_t>(keyAt(c.points, 1.0f)) - 1], {1.5f + 3.0f, 0, 0}, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace game
