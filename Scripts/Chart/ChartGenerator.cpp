@@ -192,15 +192,35 @@ private:
             _slots[k + 1].blocked = true;
     }
 
-    // A gap on the last grid slot of every phrase: the player clears it into the next phrase.
-    // On a grid with points between beats the gap opens on the phrase's last beat.
+    // The accent a gap on slot k keeps from the obstacles: its own point's and, where the point
+    // after it is a slot, that one's, since the gap's row blocks it.
+    double GapCost(std::size_t k) const {
+        double cost = _a.shape[_slots[k].beat].accent;
+        if (k + 1 < _slots.size() && _slots[k + 1].beat == _slots[k].beat + 1)
+            cost += _a.shape[_slots[k + 1].beat].accent;
+        return cost;
+    }
+
+    // A gap at the end of every phrase: the player clears it into the next phrase. It opens on
+    // the phrase's last grid slot (on a grid with points between beats, its last beat), or one
+    // slot earlier when that keeps weaker beats from the obstacles: a gap on the last slot lands on
+    // the next phrase's first beat, often the strongest of all.
     void PlaceGaps() {
         for (std::size_t k = 0; k + 1 < _slots.size(); ++k) {
             const std::size_t next = _slots[k + 1].beat;
             if (!_a.shape[next].phraseStart) continue;
             std::size_t at = k;
             if (!_a.beats[_slots[at].beat].isBeat && at > 0) --at;
-            if (Fits(at, true)) Take(at, true);
+            std::size_t earlier = at;
+            while (earlier > 0 && !_a.beats[_slots[earlier - 1].beat].isBeat)
+                --earlier;
+            if (earlier > 0) --earlier;
+            const bool earlierFits = earlier < at && _slots[earlier].section == _slots[at].section &&
+                                     !_a.shape[_slots[at].beat].phraseStart && Fits(earlier, true);
+            if (Fits(at, true) && !(earlierFits && GapCost(earlier) < GapCost(at) - 1e-9))
+                Take(at, true);
+            else if (earlierFits)
+                Take(earlier, true);
         }
     }
 
