@@ -11,7 +11,7 @@ build_pkgs=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libsndfile1-dev libsoxr-dev libkissfft-dev nlohmann-json3-dev
+  libsndfile1-dev libsoxr-dev libkissfft-dev nlohmann-json3-dev libstb-dev
   xvfb xauth python3
   fonts-noto-cjk
   clang libclang-rt-14-dev
