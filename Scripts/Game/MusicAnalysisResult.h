@@ -10,7 +10,7 @@ namespace game {
 
 struct BeatData {
     float time = 0;        // seconds from the start of the song
-    bool is_beat = false;  // the analyser's flag; the path reads it only on a level's own points
+    bool is_beat = false;  // the analyser's flag; nothing depends on it
 
     static constexpr std::string_view kTypeName = "BeatData";
     static constexpr auto Fields() {

@@ -18,7 +18,6 @@ void LineGenerator::InitLine() {
         Debug::LogError("[LineGenerator] 没有可用的节拍分析数据，路径未生成");
         return;
     }
-    std::vector<float> stepScales;
     if (pointTimes && !pointTimes->empty()) {
         // The level's own points, as far as the song's (already trimmed) beats reach.
         std::vector<BeatData>& beats = amm->analysisResult->beats;
@@ -27,10 +26,7 @@ void LineGenerator::InitLine() {
         for (const BeatData& p : *pointTimes) {
             if (p.time <= last + 1e-4f) points.push_back(p);
         }
-        if (!points.empty()) {
-            stepScales = StepScalesForPoints(points);
-            beats = std::move(points);
-        }
+        if (!points.empty()) beats = std::move(points);
     }
     const MusicAnalysisResult& analysis = *amm->analysisResult;
     pathPoints.clear();
@@ -42,7 +38,7 @@ void LineGenerator::InitLine() {
 
     PathLayout layout =
         BuildPathLayout(transform()->position(), beatCount, PathTuning{beatsDx, gapBeatsRatio},
-                        levelTable ? *levelTable : EffectBeats::EftBeats(), stepScales);
+                        levelTable ? *levelTable : EffectBeats::EftBeats());
     pathPoints = layout.points;
     disconnectIndices = layout.disconnectIndices;
     // Copies are made point by point, obstacle before marker, so the generator's children stand

@@ -24,8 +24,7 @@ Vector3 TurnHeading(float angleDegrees) {
 }
 
 PathLayout BuildPathLayout(Vector3 origin, int32_t beatCount, const PathTuning& tuning,
-                           const std::map<int32_t, EffectBeats::EffectBeatInfo>& table,
-                           const std::vector<float>& stepScales) {
+                           const std::map<int32_t, EffectBeats::EffectBeatInfo>& table) {
     using BT = EffectBeats::BannerType;
     PathLayout out;
     if (beatCount > 0) out.points.reserve(static_cast<size_t>(beatCount));
@@ -34,15 +33,14 @@ PathLayout BuildPathLayout(Vector3 origin, int32_t beatCount, const PathTuning& 
     float step = tuning.beatsDx;
     for (int32_t j = 0; j < beatCount; ++j) {
         const Vector3 n = heading.Normalized();
-        const float scale = static_cast<size_t>(j) < stepScales.size() ? stepScales[j] : 1.0f;
-        Vector3 q = cursor + n * (step * scale);
+        Vector3 q = cursor + n * step;
         auto row = table.find(j + 1);
         if (row != table.end()) {
             const auto& info = row->second;
             const auto index = static_cast<int32_t>(out.points.size());
             // The row's own point still uses the heading and step in force before it.
             if (info.bannerType == BT::Disconnect) {
-                q = cursor + n * ((step + step * tuning.gapBeatsRatio) * scale);
+                q = cursor + n * (step + step * tuning.gapBeatsRatio);
                 out.disconnectIndices.insert(index - 1);
             }
             out.banners.emplace(index, info.bannerType);
@@ -55,29 +53,6 @@ PathLayout BuildPathLayout(Vector3 origin, int32_t beatCount, const PathTuning& 
         cursor = q;
     }
     return out;
-}
-
-std::vector<float> StepScalesForPoints(const std::vector<BeatData>& points) {
-    std::vector<float> scales(points.size(), 1.0f);
-    // Runs from one beat point to the next: each step inside takes its share of the run's time.
-    size_t from = points.size();  // the last beat point seen; none yet
-    double lastBeatLength = 0;
-    auto share = [&](size_t a, size_t b, double length) {
-        for (size_t k = a + 1; k <= b; ++k) {
-            const double dt = static_cast<double>(points[k].time) - points[k - 1].time;
-            if (length > 0 && dt > 0) scales[k] = static_cast<float>(std::min(dt / length, 1.0));
-        }
-    };
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (!points[i].is_beat) continue;
-        if (from < points.size()) {
-            lastBeatLength = static_cast<double>(points[i].time) - points[from].time;
-            share(from, i, lastBeatLength);
-        }
-        from = i;
-    }
-    if (from < points.size() && from + 1 < points.size()) share(from, points.size() - 1, lastBeatLength);
-    return scales;
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Game/EffectBeats.h"
-#include "Game/MusicAnalysisResult.h"
 #include "ProjectBase/EngineApi.h"
 
 namespace game {
@@ -30,18 +29,9 @@ float TurnStep(float radius, float beatsDx);
 // The heading after a turn: absolute, `angle` degrees from +X towards +Y.
 Vector3 TurnHeading(float angleDegrees);
 
-// Lays out `beatCount` points starting one step from `origin`, heading +X. `stepScales`, when
-// given, scales the step (or gap) that leads to each point; points past its end take 1.
+// Lays out `beatCount` points starting one step from `origin`, heading +X.
 PathLayout BuildPathLayout(
     Vector3 origin, int32_t beatCount, const PathTuning& tuning,
-    const std::map<int32_t, EffectBeats::EffectBeatInfo>& table = EffectBeats::EftBeats(),
-    const std::vector<float>& stepScales = {});
-
-// For a level's own points, some between beats (is_beat false): the share of its beat that the
-// step to each point covers, so that a point half a beat after the last lies half a step away
-// and the path's on-screen speed follows the beats, not the points. A beat with no points inside
-// gives 1, as does the first point. Points after the last beat are measured against the beat
-// before them.
-std::vector<float> StepScalesForPoints(const std::vector<BeatData>& points);
+    const std::map<int32_t, EffectBeats::EffectBeatInfo>& table = EffectBeats::EftBeats());
 
 }  // namespace game

@@ -89,10 +89,6 @@ TEST(PathBuild, ALevelsOwnPointsReplaceTheBeatsAsFarAsTheSongReaches) {
     EXPECT_EQ(f.amm->analysisResult->beats[3].time, 1.75f);
     EXPECT_FALSE(f.amm->analysisResult->beats[3].is_beat);
     EXPECT_TRUE(f.w.HasLog("beats总数5"));
-    // Half a beat is half a step (the built-in table's key 4, a gap, lands on the fourth point).
-    const float xs[] = {1.5f, 2.25f, 3.0f, 5.25f, 6.0f};
-    for (int k = 0; k < 5; ++k)
-        EXPECT_NEAR(f.point(k).x, xs[k], 1e-4f) << k;
     // The traversal steps on them: from the half beat on, the segment from point 1.
     ASSERT_TRUE(f.StepToMusic(1.2));
     EXPECT_EQ(f.gen->currentSegmentIndex, 0);
@@ -100,25 +96,6 @@ TEST(PathBuild, ALevelsOwnPointsReplaceTheBeatsAsFarAsTheSongReaches) {
     EXPECT_EQ(f.gen->currentSegmentIndex, 1);
     ASSERT_TRUE(f.StepToMusic(1.8));
     EXPECT_EQ(f.gen->currentSegmentIndex, 3);
-}
-
-TEST(PathBuild, TheSongsOwnBeatFlagsNeverChangeTheSteps) {
-    // Without a level's own points every beat is a whole step, whatever the analysis marks.
-    std::string text = AnalysisJson(EvenBeats(8, 1.0f, 0.5f));
-    for (size_t at = text.find("true"), n = 0; at != std::string::npos; at = text.find("true", at + 1), ++n)
-        if (n % 2) text.replace(at, 4, "false");
-    ASSERT_NE(text.find("false"), std::string::npos);
-    std::vector<Vector3> plain;
-    {
-        PlayField f;  // one scene at a time: the music manager is the scene's one instance
-        f.Begin(EvenBeats(8, 1.0f, 0.5f), 6.0f);
-        plain = f.gen->pathPoints;
-    }
-    PlayField marked;
-    marked.BeginWithText(text, 6.0f);
-    ASSERT_EQ(marked.gen->pathPoints.size(), 8u);
-    EXPECT_EQ(marked.gen->pathPoints, plain);
-    EXPECT_EQ(plain.at(2), Vector3(4.5f, 0, 0));
 }
 
 TEST(PathBuild, NoPlayerInTheSceneWarnsAndStartsOnlyTheSong) {
