@@ -274,6 +274,32 @@ private:
             carry = std::max(-2.0, carry - taken);
         }
         Cover();
+        TopUp(minutes);
+    }
+
+    // Where the phrases could not place what they asked for (spacing, runs, a gap in the way), the
+    // song would fall under the difficulty's least rate: the strongest free slots of the whole
+    // song that still fit make up the difference, louder ones first so that density still follows
+    // the energy.
+    double TopUpScore(std::size_t k) const { return _slots[k].score * _a.shape[_slots[k].beat].energy; }
+
+    void TopUp(double minutes) {
+        const auto target = static_cast<int>(std::ceil(_rules.leastPerMinute * minutes - 1e-9));
+        int events = 0;
+        for (const Slot& s : _slots)
+            events += s.taken;
+        if (events >= target) return;
+        std::vector<std::size_t> order(_slots.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t x, std::size_t y) { return TopUpScore(x) > TopUpScore(y); });
+        for (std::size_t j : order) {
+            if (events >= target) break;
+            if (Fits(j, false)) {
+                Take(j, false);
+                ++events;
+            }
+        }
     }
 
     // Events the slots [k, end) of one phrase ask for: each bar's beats times the density at its

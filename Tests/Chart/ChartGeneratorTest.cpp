@@ -273,7 +273,12 @@ TEST_P(QuietPassages, GetNoEventsAndDoNotCountAsEmpty) {
         const ChartFigures f = MeasureChart(table, song, d);
         EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
         EXPECT_EQ(f.violations, 0);
-        // The quiet third still counts in the song's minutes: the loud parts make up for it.
+        // The quiet third still counts in the song's minutes: the loud parts make up for it, up
+        // to the difficulty's least rate over the whole song (Easy's short runs and long rests
+        // hold its loud parts to about 30 a minute, too few for that here).
+        if (d != ChartDifficulty::Easy) {
+            EXPECT_GE(f.perMinute, RulesFor(d).leastPerMinute);
+        }
         EXPECT_GE(f.perMinute, Band(d).first);
     }
 }
