@@ -28,6 +28,9 @@ constexpr double kMostAccentDensity = 1.3;
 // where the music has an onset there: a half beat whose accent is below kOffbeatOnset gets none.
 constexpr double kFinerGridBpm = 100.0;
 constexpr double kOffbeatOnset = 0.15;
+// A phrase's quota takes only beats at least this strong against the phrase's mean accent; what
+// it cannot place carries on to the next phrases, and the coverage and top-up passes fill the rest.
+constexpr double kWeakAccent = 1.0;
 // The lead-in: no press in the first bars of the music.
 constexpr int kLeadInBars = 2;
 // Headings stay within +-65 degrees of +X, so the path always moves on and never crosses itself.
@@ -264,8 +267,14 @@ private:
             std::stable_sort(order.begin(), order.end(),
                              [&](std::size_t x, std::size_t y) { return _slots[x].score > _slots[y].score; });
             const int count = static_cast<int>(std::floor(carry));
+            // Hard keeps its full rate from the phrase itself (it presses nearly every beat it can).
+            const double weak =
+                _rules.accentsSetDensity
+                    ? kWeakAccent *
+                          MeanAccent(_slots[k].beat, end < _slots.size() ? _slots[end].beat : _a.beats.size())
+                    : 0.0;
             for (std::size_t j : order) {
-                if (taken >= count) break;
+                if (taken >= count || _a.shape[_slots[j].beat].accent < weak) break;
                 if (Fits(j, false)) {
                     Take(j, false);
                     ++taken;
@@ -300,6 +309,18 @@ private:
                 ++events;
             }
         }
+    }
+
+    // The mean accent of the beats [first, end), points between beats left out.
+    double MeanAccent(std::size_t first, std::size_t end) const {
+        double sum = 0.0;
+        std::size_t count = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            if (!_a.beats[i].isBeat) continue;
+            sum += _a.shape[i].accent;
+            ++count;
+        }
+        return count > 0 ? sum / static_cast<double>(count) : 0.0;
     }
 
     // Events the slots [k, end) of one phrase ask for: each bar's beats times the density at its

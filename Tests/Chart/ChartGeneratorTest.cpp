@@ -207,6 +207,28 @@ TEST(ChartGenerator, ObstaclesTakeTheStrongestBeats) {
     }
 }
 
+TEST(ChartGenerator, APhraseWithFewStrongBeatsLeavesItsShareToTheStrongerOnes) {
+    // Phrases alike in loudness, alternately with one strong beat a bar and with three: the sparse
+    // ones do not fill their share with weak beats while strong beats elsewhere stay free.
+    an::AnalysisResult song = Song(320, {{0, 90.0}});
+    for (std::size_t i = 0; i < song.shape.size(); ++i) {
+        const bool rich = (i / 16) % 2 == 1;
+        const int position = song.shape[i].barPosition;
+        song.shape[i].accent = position == 0 || (rich && position != 3) ? 1.6 : 0.5;
+    }
+    for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Normal}) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const LevelTable table = GenerateChart(song, d);
+        int weakObstacles = 0;
+        for (const ChartEvent& e : EventsOf(table, song.beats.size()))
+            weakObstacles += !e.gap && song.shape[static_cast<std::size_t>(e.beat)].accent < 1.0;
+        const ChartFigures f = MeasureChart(table, song, d);
+        EXPECT_LE(weakObstacles, 2) << "accent ratio " << f.accentRatio;
+        EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
+        EXPECT_EQ(f.violations, 0);
+    }
+}
+
 TEST(ChartGenerator, GapsEndPhrasesAndTurnThePathWithoutTakingTheirStrongestBeat) {
     // A gap on a phrase's last beat lands on the next phrase's first beat, whose row it then is.
     // Where that beat is strong the gap opens a beat earlier and lands on the phrase's last beat,
