@@ -13,7 +13,7 @@ struct ChartRules {
     double softPerMinute;    // ... and in the softest passages that still get events
     double leastPerMinute;   // over the whole song, quiet passages and lead-in included, at least
     int longestRun;          // events on consecutive grid slots before a rest is due
-    int restSlots;           // free grid slots after such a run
+    int restBeats;           // beats without an event after such a run (one grid slot at least)
     int longestEmptyBeats;   // outside quiet passages, never more beats than this without an event
     double everyOtherAbove;  // bpm above which the tap grid takes every other beat (0: never)
     bool accentsSetDensity;  // bars of strong hits press more than bars of even ones (Hard presses

@@ -174,8 +174,10 @@ private:
                 ++length;
             return length;
         };
-        // k may not follow a longest run with fewer than restSlots free slots between.
-        const auto rest = static_cast<std::size_t>(_rules.restSlots);
+        // k may not follow a longest run with fewer than the rest's free slots between. The rest
+        // is counted in beats, so on a grid of every other beat one free slot is rest enough.
+        const int grid = _grid[_slots[k].section];
+        const auto rest = static_cast<std::size_t>(std::max(1, (_rules.restBeats + grid - 1) / grid));
         for (std::size_t d = 2; d <= rest && first >= d; ++d) {
             const std::size_t end = first - d;
             if (_slots[end].taken && runBefore(end) >= _rules.longestRun) return false;

@@ -296,11 +296,8 @@ TEST_P(QuietPassages, GetNoEventsAndDoNotCountAsEmpty) {
         EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
         EXPECT_EQ(f.violations, 0);
         // The quiet third still counts in the song's minutes: the loud parts make up for it, up
-        // to the difficulty's least rate over the whole song (Easy's short runs and long rests
-        // hold its loud parts to about 30 a minute, too few for that here).
-        if (d != ChartDifficulty::Easy) {
-            EXPECT_GE(f.perMinute, RulesFor(d).leastPerMinute);
-        }
+        // to the difficulty's least rate over the whole song (on Easy, every other beat here).
+        EXPECT_GE(f.perMinute, RulesFor(d).leastPerMinute);
         EXPECT_GE(f.perMinute, Band(d).first);
     }
 }
@@ -416,7 +413,7 @@ TEST(ChartGenerator, RunsOfObstaclesAreCappedWithARestAfterALongOne) {
             } else {
                 // A run of the longest length is followed by at least the rest.
                 if (run == RulesFor(d).longestRun) {
-                    EXPECT_GE(events[i].beat - events[i - 1].beat, RulesFor(d).restSlots + 1);
+                    EXPECT_GE(events[i].beat - events[i - 1].beat, RulesFor(d).restBeats + 1);
                 }
                 run = 1;
             }
