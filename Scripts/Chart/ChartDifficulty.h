@@ -13,7 +13,7 @@ struct ChartRules {
     double softPerMinute;    // ... and in the softest passages that still get events
     double leastPerMinute;   // over the whole song, quiet passages and lead-in included, at least
     int longestRun;          // events on consecutive grid slots before a rest is due
-    int restSlots;           // free grid slots after such a run
+    int restBeats;           // beats without an event after such a run (one grid slot at least)
     int longestEmptyBeats;   // outside quiet passages, never more beats than this without an event
     double everyOtherAbove;  // bpm above which the tap grid takes every other beat (0: never)
     bool accentsSetDensity;  // bars of strong hits press more than bars of even ones (Hard presses
@@ -25,7 +25,7 @@ constexpr ChartRules RulesFor(ChartDifficulty d) {
         case ChartDifficulty::Easy:
             return {0.6, 32.0, 24.0, 23.0, 2, 2, 12, 140.0, true};
         case ChartDifficulty::Normal:
-            return {0.4, 46.0, 38.0, 42.0, 4, 1, 8, 140.0, true};
+            return {0.4, 44.0, 34.0, 40.5, 4, 1, 8, 140.0, true};
         case ChartDifficulty::Hard:
             return {0.25, 100.0, 80.0, 74.0, 16, 1, 8, 0.0, false};
     }

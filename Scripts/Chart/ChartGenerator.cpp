@@ -28,6 +28,9 @@ constexpr double kMostAccentDensity = 1.3;
 // where the music has an onset there: a half beat whose accent is below kOffbeatOnset gets none.
 constexpr double kFinerGridBpm = 100.0;
 constexpr double kOffbeatOnset = 0.15;
+// A phrase's quota takes only beats at least this strong against the phrase's mean accent; what
+// it cannot place carries on to the next phrases, and the coverage and top-up passes fill the rest.
+constexpr double kWeakAccent = 1.0;
 // The lead-in: no press in the first bars of the music.
 constexpr int kLeadInBars = 2;
 // Headings stay within +-65 degrees of +X, so the path always moves on and never crosses itself.
@@ -171,8 +174,10 @@ private:
                 ++length;
             return length;
         };
-        // k may not follow a longest run with fewer than restSlots free slots between.
-        const auto rest = static_cast<std::size_t>(_rules.restSlots);
+        // k may not follow a longest run with fewer than the rest's free slots between. The rest
+        // is counted in beats, so on a grid of every other beat one free slot is rest enough.
+        const int grid = _grid[_slots[k].section];
+        const auto rest = static_cast<std::size_t>(std::max(1, (_rules.restBeats + grid - 1) / grid));
         for (std::size_t d = 2; d <= rest && first >= d; ++d) {
             const std::size_t end = first - d;
             if (_slots[end].taken && runBefore(end) >= _rules.longestRun) return false;
@@ -192,15 +197,35 @@ private:
             _slots[k + 1].blocked = true;
     }
 
-    // A gap on the last grid slot of every phrase: the player clears it into the next phrase.
-    // On a grid with points between beats the gap opens on the phrase's last beat.
+    // The accent a gap on slot k keeps from the obstacles: its own point's and, where the point
+    // after it is a slot, that one's, since the gap's row blocks it.
+    double GapCost(std::size_t k) const {
+        double cost = _a.shape[_slots[k].beat].accent;
+        if (k + 1 < _slots.size() && _slots[k + 1].beat == _slots[k].beat + 1)
+            cost += _a.shape[_slots[k + 1].beat].accent;
+        return cost;
+    }
+
+    // A gap at the end of every phrase: the player clears it into the next phrase. It opens on
+    // the phrase's last grid slot (on a grid with points between beats, its last beat), or one
+    // slot earlier when that keeps weaker beats from the obstacles: a gap on the last slot lands on
+    // the next phrase's first beat, often the strongest of all.
     void PlaceGaps() {
         for (std::size_t k = 0; k + 1 < _slots.size(); ++k) {
             const std::size_t next = _slots[k + 1].beat;
             if (!_a.shape[next].phraseStart) continue;
             std::size_t at = k;
             if (!_a.beats[_slots[at].beat].isBeat && at > 0) --at;
-            if (Fits(at, true)) Take(at, true);
+            std::size_t earlier = at;
+            while (earlier > 0 && !_a.beats[_slots[earlier - 1].beat].isBeat)
+                --earlier;
+            if (earlier > 0) --earlier;
+            const bool earlierFits = earlier < at && _slots[earlier].section == _slots[at].section &&
+                                     !_a.shape[_slots[at].beat].phraseStart && Fits(earlier, true);
+            if (Fits(at, true) && !(earlierFits && GapCost(earlier) < GapCost(at) - 1e-9))
+                Take(at, true);
+            else if (earlierFits)
+                Take(earlier, true);
         }
     }
 
@@ -244,8 +269,14 @@ private:
             std::stable_sort(order.begin(), order.end(),
                              [&](std::size_t x, std::size_t y) { return _slots[x].score > _slots[y].score; });
             const int count = static_cast<int>(std::floor(carry));
+            // Hard keeps its full rate from the phrase itself (it presses nearly every beat it can).
+            const double weak =
+                _rules.accentsSetDensity
+                    ? kWeakAccent *
+                          MeanAccent(_slots[k].beat, end < _slots.size() ? _slots[end].beat : _a.beats.size())
+                    : 0.0;
             for (std::size_t j : order) {
-                if (taken >= count) break;
+                if (taken >= count || _a.shape[_slots[j].beat].accent < weak) break;
                 if (Fits(j, false)) {
                     Take(j, false);
                     ++taken;
@@ -254,6 +285,44 @@ private:
             carry = std::max(-2.0, carry - taken);
         }
         Cover();
+        TopUp(minutes);
+    }
+
+    // Where the phrases could not place what they asked for (spacing, runs, a gap in the way), the
+    // song would fall under the difficulty's least rate: the strongest free slots of the whole
+    // song that still fit make up the difference, louder ones first so that density still follows
+    // the energy.
+    double TopUpScore(std::size_t k) const { return _slots[k].score * _a.shape[_slots[k].beat].energy; }
+
+    void TopUp(double minutes) {
+        const auto target = static_cast<int>(std::ceil(_rules.leastPerMinute * minutes - 1e-9));
+        int events = 0;
+        for (const Slot& s : _slots)
+            events += s.taken;
+        if (events >= target) return;
+        std::vector<std::size_t> order(_slots.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t x, std::size_t y) { return TopUpScore(x) > TopUpScore(y); });
+        for (std::size_t j : order) {
+            if (events >= target) break;
+            if (Fits(j, false)) {
+                Take(j, false);
+                ++events;
+            }
+        }
+    }
+
+    // The mean accent of the beats [first, end), points between beats left out.
+    double MeanAccent(std::size_t first, std::size_t end) const {
+        double sum = 0.0;
+        std::size_t count = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            if (!_a.beats[i].isBeat) continue;
+            sum += _a.shape[i].accent;
+            ++count;
+        }
+        return count > 0 ? sum / static_cast<double>(count) : 0.0;
     }
 
     // Events the slots [k, end) of one phrase ask for: each bar's beats times the density at its

@@ -207,20 +207,63 @@ TEST(ChartGenerator, ObstaclesTakeTheStrongestBeats) {
     }
 }
 
-TEST(ChartGenerator, GapsEndOnPhraseStartsAndTurnThePath) {
-    const an::AnalysisResult song = Song(200, {{0, 100.0}});
-    const LevelTable table = GenerateChart(song, ChartDifficulty::Normal);
-    int gaps = 0;
-    std::set<float> headings;
-    for (const auto& [key, info] : table) {
-        headings.insert(info.angle);
-        if (info.bannerType != BT::Disconnect) continue;
-        ++gaps;
-        // Key k: the gap's end point is point k - 1, the phrase's first beat.
-        EXPECT_TRUE(song.shape[static_cast<std::size_t>(key - 1)].phraseStart) << "gap row " << key;
+TEST(ChartGenerator, APhraseWithFewStrongBeatsLeavesItsShareToTheStrongerOnes) {
+    // Phrases alike in loudness, alternately with one strong beat a bar and with three: the sparse
+    // ones do not fill their share with weak beats while strong beats elsewhere stay free.
+    an::AnalysisResult song = Song(320, {{0, 90.0}});
+    for (std::size_t i = 0; i < song.shape.size(); ++i) {
+        const bool rich = (i / 16) % 2 == 1;
+        const int position = song.shape[i].barPosition;
+        song.shape[i].accent = position == 0 || (rich && position != 3) ? 1.6 : 0.5;
     }
-    EXPECT_GE(gaps, 8);  // one per phrase after the lead-in
-    EXPECT_GE(headings.size(), 3u);
+    for (ChartDifficulty d : {ChartDifficulty::Easy, ChartDifficulty::Normal}) {
+        SCOPED_TRACE(std::string(DifficultyName(d)));
+        const LevelTable table = GenerateChart(song, d);
+        int weakObstacles = 0;
+        for (const ChartEvent& e : EventsOf(table, song.beats.size()))
+            weakObstacles += !e.gap && song.shape[static_cast<std::size_t>(e.beat)].accent < 1.0;
+        const ChartFigures f = MeasureChart(table, song, d);
+        EXPECT_LE(weakObstacles, 2) << "accent ratio " << f.accentRatio;
+        EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
+        EXPECT_EQ(f.violations, 0);
+    }
+}
+
+TEST(ChartGenerator, GapsEndPhrasesAndTurnThePathWithoutTakingTheirStrongestBeat) {
+    // A gap on a phrase's last beat lands on the next phrase's first beat, whose row it then is.
+    // Where that beat is strong the gap opens a beat earlier and lands on the phrase's last beat,
+    // and the first beat is left to an obstacle.
+    struct Case {
+        const char* name;
+        double phraseStartAccent;  // negative: the song's own (1.8, the strongest)
+        int endOffset;             // the gap's end point, from the next phrase's first beat
+    } cases[] = {{"strong phrase starts", -1.0, -1}, {"weak phrase starts", 0.2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        an::AnalysisResult song = Song(200, {{0, 100.0}});
+        if (c.phraseStartAccent >= 0)
+            for (an::BeatShape& b : song.shape)
+                if (b.phraseStart) b.accent = c.phraseStartAccent;
+        const LevelTable table = GenerateChart(song, ChartDifficulty::Normal);
+        int gaps = 0, startsPressed = 0;
+        std::set<float> headings;
+        for (const auto& [key, info] : table) {
+            headings.insert(info.angle);
+            if (info.bannerType != BT::Disconnect) continue;
+            ++gaps;
+            // Key k: the gap's end point is point k - 1.
+            const auto phraseStart = static_cast<std::size_t>(key - 1 - c.endOffset);
+            ASSERT_LT(phraseStart, song.shape.size());
+            EXPECT_TRUE(song.shape[phraseStart].phraseStart) << "gap row " << key;
+            auto start = table.find(static_cast<int32_t>(phraseStart) + 1);
+            startsPressed += start != table.end() && start->second.bannerType == BT::BannerStatic;
+        }
+        EXPECT_GE(gaps, 8);  // one per phrase after the lead-in
+        EXPECT_GE(headings.size(), 3u);
+        if (c.endOffset < 0) {
+            EXPECT_GE(startsPressed, gaps - 1);
+        }
+    }
 }
 
 // Passages with nothing to strike, over a quarter of the song: silence, a soft one, and a loud one
@@ -252,7 +295,9 @@ TEST_P(QuietPassages, GetNoEventsAndDoNotCountAsEmpty) {
         const ChartFigures f = MeasureChart(table, song, d);
         EXPECT_LE(f.longestEmptyBeats, RulesFor(d).longestEmptyBeats);
         EXPECT_EQ(f.violations, 0);
-        // The quiet third still counts in the song's minutes: the loud parts make up for it.
+        // The quiet third still counts in the song's minutes: the loud parts make up for it, up
+        // to the difficulty's least rate over the whole song (on Easy, every other beat here).
+        EXPECT_GE(f.perMinute, RulesFor(d).leastPerMinute);
         EXPECT_GE(f.perMinute, Band(d).first);
     }
 }
@@ -368,7 +413,7 @@ TEST(ChartGenerator, RunsOfObstaclesAreCappedWithARestAfterALongOne) {
             } else {
                 // A run of the longest length is followed by at least the rest.
                 if (run == RulesFor(d).longestRun) {
-                    EXPECT_GE(events[i].beat - events[i - 1].beat, RulesFor(d).restSlots + 1);
+                    EXPECT_GE(events[i].beat - events[i - 1].beat, RulesFor(d).restBeats + 1);
                 }
                 run = 1;
             }

@@ -89,6 +89,10 @@ TEST(PathBuild, ALevelsOwnPointsReplaceTheBeatsAsFarAsTheSongReaches) {
     EXPECT_EQ(f.amm->analysisResult->beats[3].time, 1.75f);
     EXPECT_FALSE(f.amm->analysisResult->beats[3].is_beat);
     EXPECT_TRUE(f.w.HasLog("beats总数5"));
+    // A whole step between points, half beats too, so that obstacles on consecutive points stand
+    // apart (the built-in table's key 4, a gap, lands on the fourth point).
+    for (int k : {1, 2, 4})
+        EXPECT_NEAR((f.point(k) - f.point(k - 1)).Magnitude(), f.gen->beatsDx, 1e-4f) << k;
     // The traversal steps on them: from the half beat on, the segment from point 1.
     ASSERT_TRUE(f.StepToMusic(1.2));
     EXPECT_EQ(f.gen->currentSegmentIndex, 0);
