@@ -9,7 +9,7 @@ namespace engine::analysis {
 
 // Raised whenever the analysis changes what it finds, so that cached results of an older analyser
 // are analysed again instead of being played.
-inline constexpr int kAnalyserVersion = 4;
+inline constexpr int kAnalyserVersion = 5;
 
 struct Beat {
     double time = 0.0;  // seconds from the start of the audio

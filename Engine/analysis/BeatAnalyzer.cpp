@@ -68,7 +68,8 @@ AnalysisOutcome BeatAnalyzer::Finish() {
         return outcome;
     }
     const std::vector<float> strength = OnsetStrength(_envelope.Flux(), _envelope.HighFlux());
-    const TempoPathResult tempo = EstimateTempoPath(strength, OnsetEnvelope::kFrameRate);
+    const TempoPathResult tempo =
+        EstimateTempoPath(strength, OnsetEnvelope::kFrameRate, {}, _envelope.BassFlux());
     const std::vector<double> frames = TrackBeats(strength, tempo.periodFrames);
 
     // The chain runs through the whole file; keep only the part where the music is.

@@ -100,6 +100,13 @@ OnsetEnvelope::OnsetEnvelope(int sampleRate)
             break;
         }
     }
+    _firstAboveBassBand = _bandCount;
+    for (int b = 0; b < _bandCount; ++b) {
+        if (bandLowHz[static_cast<std::size_t>(b)] >= kBassHz) {
+            _firstAboveBassBand = b;
+            break;
+        }
+    }
     _groupCount = (_bandCount + kBandsPerGroup - 1) / kBandsPerGroup;
     _spectrumSum.assign(static_cast<std::size_t>(_groupCount), 0.0f);
     _frame.assign(static_cast<std::size_t>(_fft.Size()), 0.0f);  // zeros past the window stay
@@ -161,6 +168,7 @@ void OnsetEnvelope::Finish() {
         static_cast<std::size_t>(std::min<std::int64_t>(frames, static_cast<std::int64_t>(_flux.size())));
     _flux.resize(keep);
     _highFlux.resize(keep);
+    _bassFlux.resize(keep);
     _level.resize(keep);
 }
 
@@ -220,13 +228,16 @@ void OnsetEnvelope::ComputeFrame(const float* window) {
         kCompression * 4.0f / static_cast<float>(_windowSize) / std::max(_loudest, kQuietestReference);
     float low = 0.0f;
     float high = 0.0f;
+    float bass = 0.0f;
     for (int b = 0; b < _bandCount; ++b) {
         const auto i = static_cast<std::size_t>(b);
-        const float rise = FastLog(1.0f + scale * _bands[i]) - FastLog(1.0f + scale * old[i]);
-        (b < _firstHighBand ? low : high) += std::max(0.0f, rise) * _bandWeight[i];
+        const float rise = std::max(0.0f, FastLog(1.0f + scale * _bands[i]) - FastLog(1.0f + scale * old[i]));
+        (b < _firstHighBand ? low : high) += rise * _bandWeight[i];
+        if (b < _firstAboveBassBand) bass += rise * _bandWeight[i];
     }
     _flux.push_back(low + high);
     _highFlux.push_back(high);
+    _bassFlux.push_back(bass);
     for (int b = 0; b < _bandCount; ++b) {
         const auto i = static_cast<std::size_t>(b);
         _spectrumSum[i / kBandsPerGroup] += FastLog(1.0f + scale * _bands[i]);

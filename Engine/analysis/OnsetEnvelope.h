@@ -14,6 +14,7 @@ class OnsetEnvelope {
 public:
     static constexpr double kFrameRate = 100.0;
     static constexpr double kHighHz = 5000.0;
+    static constexpr double kBassHz = 200.0;
 
     explicit OnsetEnvelope(int sampleRate);
 
@@ -25,6 +26,9 @@ public:
     // summed over all bands, and over the bands above kHighHz alone (drums and picked attacks).
     const std::vector<float>& Flux() const { return _flux; }
     const std::vector<float>& HighFlux() const { return _highFlux; }
+    // The same rise over the bands below kBassHz alone: kick and bass, which mark the beat more than
+    // the hats between.
+    const std::vector<float>& BassFlux() const { return _bassFlux; }
     // Frame loudness (window RMS), used to find where the music starts and ends.
     const std::vector<float>& Level() const { return _level; }
     // Coarse log spectra (half-octave groups of bands), one row of SpectrumGroups() values per
@@ -51,6 +55,7 @@ private:
     std::vector<float> _binsPerBand;
     std::vector<float> _bandWeight;
     int _firstHighBand = 0;
+    int _firstAboveBassBand = 0;
     int _bandCount = 0;
 
     float _decimSum = 0.0f;
@@ -76,6 +81,7 @@ private:
 
     std::vector<float> _flux;
     std::vector<float> _highFlux;
+    std::vector<float> _bassFlux;
     std::vector<float> _level;
 };
 

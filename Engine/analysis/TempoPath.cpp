@@ -43,6 +43,10 @@ constexpr double kLeastBarToTwoBarShare = 0.8;
 // Periodicity at a multiple of the beat is read at the best lag within this share of it: the
 // tempo grid's 1.5 % steps add up over several beats and would miss the sharp peaks.
 constexpr double kMultipleLagTolerance = 0.03;
+// A level just outside the band is taken only where the kick and bass repeat at its period at least
+// twice as clearly as at half of it: a slow song's quarters, not a fast song's pulse read in pairs
+// (there the low bands sound on every pulse alike).
+constexpr double kMostBassHalfShare = 0.5;
 
 int NextPowerOfTwo(int n) {
     int p = 1;
@@ -158,7 +162,7 @@ private:
 }  // namespace
 
 TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double frameRate,
-                                  const TempoSettings& settings) {
+                                  const TempoSettings& settings, const std::vector<float>& bass) {
     TempoPathResult result;
     const auto frames = static_cast<std::ptrdiff_t>(strength.size());
     if (frames == 0) return result;
@@ -310,27 +314,69 @@ TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double fra
     };
 
     // Metrical level: the fastest of double, same and half tempo that stays in the band and whose
-    // beats are subdivided, or that stands as the beat without them; if none is, the path's own
-    // level stays.
-    int shift = 0;
-    for (int candidate : {octave, 0, -octave}) {
+    // beats are subdivided, or that stands as the beat without them. If none in the band is, the
+    // fastest such level just outside it (a ballad at 64 bpm, whose eighths at 128 are no beat of
+    // their own); if none is there either, the path's own level stays.
+    const auto medianBpmOf = [&](int candidate) {
         std::vector<double> tempos;
+        for (std::ptrdiff_t j = 0; j < windows; ++j)
+            tempos.push_back(bpm[static_cast<std::size_t>(
+                std::clamp(path[static_cast<std::size_t>(j)] + candidate, 0, states - 1))]);
+        return Median(tempos);
+    };
+    const auto isBeat = [&](int candidate) {
         std::vector<double> own;
         std::vector<double> sub;
         for (std::ptrdiff_t j = 0; j < windows; ++j) {
             const int k = std::clamp(path[static_cast<std::size_t>(j)] + candidate, 0, states - 1);
             const auto cell = static_cast<std::size_t>(j * states + k);
-            tempos.push_back(bpm[static_cast<std::size_t>(k)]);
             own.push_back(beatAcf[cell]);
             sub.push_back(subdivisionAcf[cell]);
         }
-        const double median = Median(tempos);
-        if (median < settings.minBpm || median > settings.maxBpm) continue;
         const double ownMedian = Median(own);
-        if ((ownMedian > 0.0 && Median(sub) >= kMinSubdivisionShare * ownMedian) ||
-            pulseStandsAlone(candidate)) {
+        return (ownMedian > 0.0 && Median(sub) >= kMinSubdivisionShare * ownMedian) ||
+               pulseStandsAlone(candidate);
+    };
+    // Whether the low bands (kick and bass) mark the level's beats far more than the points halfway
+    // between them: over the busy windows, their periodicity at the period against that at half.
+    const std::vector<float>& low = bass.empty() ? strength : bass;
+    const auto bassMarksTheBeat = [&](int candidate) {
+        std::vector<double> whole;
+        std::vector<double> half;
+        for (std::ptrdiff_t j = 0; j < windows; ++j) {
+            if (typicalActivity <= 0.0 || activity[static_cast<std::size_t>(j)] < 0.5 * typicalActivity)
+                continue;
+            const int k = std::clamp(path[static_cast<std::size_t>(j)] + candidate, 0, states - 1);
+            const double p = period[static_cast<std::size_t>(k)];
+            if (p * (1.0 + kMultipleLagTolerance) >= acf.MaxLag()) return false;
+            acf.Compute(low, j * hop - windowFrames / 2);
+            whole.push_back(acf.PeakNear(p));
+            half.push_back(acf.PeakNear(p / 2.0));
+        }
+        const double wholeMedian = Median(whole);
+        return wholeMedian > 0.0 && Median(half) < kMostBassHalfShare * wholeMedian;
+    };
+    const double lowestNear = settings.minBpm * std::pow(2.0, -kBandEdgeOctaves);
+    const double highestNear = settings.maxBpm * std::pow(2.0, kBandEdgeOctaves);
+    int shift = 0;
+    bool found = false;
+    for (int candidate : {octave, 0, -octave}) {
+        const double median = medianBpmOf(candidate);
+        if (median < settings.minBpm || median > settings.maxBpm) continue;
+        if (isBeat(candidate)) {
             shift = candidate;
+            found = true;
             break;
+        }
+    }
+    for (int candidate : {octave, 0, -octave}) {
+        if (found) break;
+        const double median = medianBpmOf(candidate);
+        const bool inBand = median >= settings.minBpm && median <= settings.maxBpm;
+        if (inBand || median < lowestNear || median > highestNear) continue;
+        if (isBeat(candidate) && bassMarksTheBeat(candidate)) {
+            shift = candidate;
+            found = true;
         }
     }
 

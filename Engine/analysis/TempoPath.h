@@ -18,8 +18,9 @@ struct TempoPathResult {
     double pulseClarity = 0.0;
 };
 
-// strength: onset strength at frameRate frames per second.
+// strength: onset strength at frameRate frames per second. bass: the onsets of the low bands alone
+// at the same rate (empty: the strength stands in for them).
 TempoPathResult EstimateTempoPath(const std::vector<float>& strength, double frameRate,
-                                  const TempoSettings& settings = {});
+                                  const TempoSettings& settings = {}, const std::vector<float>& bass = {});
 
 }  // namespace engine::analysis

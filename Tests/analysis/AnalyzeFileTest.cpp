@@ -1,6 +1,7 @@
 // The analyser on whole synthetic songs, written to real files and read back through libsndfile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "Engine/analysis/AnalyzeFile.h"
@@ -109,6 +110,32 @@ TEST_P(GrooveTempo, TracksTheGrooveAtItsOwnLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Band, GrooveTempo, ::testing::Values(72.0, 96.0, 128.0, 150.0, 174.0));
+
+// A slow ballad just below the preferred band: bass on every beat, kick and snare on every other,
+// hats on every eighth, a little softer between the beats. Its eighths at twice the tempo have no
+// subdivisions of their own, and the kick and bass mark the quarters: the beat is the quarter.
+TEST(AnalyzeFile, ReadsASlowBalladAtItsQuartersNotItsEighths) {
+    const double bpm = 64.0;
+    TempFolder folder;
+    const auto path = folder / "ballad.wav";
+    const std::vector<double> truth = SteadyBeats(bpm, 40.0, 0.4);
+    std::vector<Hit> hits;
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const double t = truth[i];
+        hits.push_back({t, Voice::Bass, 0.15, i % 4 < 2 ? 55.0 : 73.4});
+        hits.push_back({t, Voice::Hat, 0.1});
+        hits.push_back({t + 30.0 / bpm, Voice::Hat, 0.08});
+        if (i % 2 == 0) hits.push_back({t, i % 4 == 0 ? Voice::Kick : Voice::Snare, 0.3});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.time < b.time; });
+    ASSERT_TRUE(WriteSong(path, kWav16, 44100, 1, 40.0, hits));
+
+    const AnalysisOutcome out = AnalyzeFile(path);
+    ASSERT_TRUE(out.Ok()) << out.error;
+    EXPECT_NEAR(out.result->tempo, bpm, bpm * 0.01);
+    const MatchStats m = MatchBeats(out.result->beats, truth, 1.0, 39.0);
+    EXPECT_GE(m.FMeasure(), 0.97) << m.matched << " of " << m.truth << ", " << m.analysed << " analysed";
+}
 
 // A song whose last bar ends on softer beats than the rest keeps its beats to the last note, and
 // none after it.

@@ -80,7 +80,8 @@ struct LevelCase {
     double bpm;
     float subdivision;
     double expected;
-    int accentEvery = 0;  // every n-th pulse twice as strong (0: none)
+    int accentEvery = 0;       // every n-th pulse twice as strong (0: none)
+    bool bassOnBeats = false;  // a low-band curve with the beats alone (otherwise none is given)
 };
 
 class TempoLevel : public ::testing::TestWithParam<LevelCase> {};
@@ -93,7 +94,8 @@ TEST_P(TempoLevel, PicksTheSubdividedLevelInsideTheBand) {
         for (double t = 30.0; t < 6000.0; t += c.accentEvery * period)
             x[static_cast<std::size_t>(std::lround(t))] = 6.0f;
     }
-    const TempoPathResult r = EstimateTempoPath(x, 100.0);
+    const std::vector<float> bass = c.bassOnBeats ? Pulses(6000, 30.0, period) : std::vector<float>{};
+    const TempoPathResult r = EstimateTempoPath(x, 100.0, {}, bass);
     EXPECT_NEAR(r.medianBpm, c.expected, c.expected * 0.015);
     ASSERT_EQ(r.periodFrames.size(), x.size());
     EXPECT_NEAR(r.periodFrames[3000], 6000.0 / c.expected, 6000.0 / c.expected * 0.015);
@@ -104,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, TempoLevel,
                                            LevelCase{72.0, 1.0f, 72.0},    // slow with eighths: not doubled
                                            LevelCase{120.0, 0.0f, 120.0},  // bare pulse, halves out of band
                                            LevelCase{50.0, 1.5f, 100.0},   // below the band: its eighths
+                                           // just below the band, where the eighths' level has no
+                                           // subdivisions of its own: the beat stays where the kick
+                                           // and bass mark it, not where they sound on every eighth
+                                           LevelCase{64.0, 1.5f, 64.0, 0, true}, LevelCase{64.0, 1.5f, 128.0},
                                            LevelCase{240.0, 0.0f, 120.0},  // above the band: every other
                                            // a bare fast pulse whose pattern comes round every four
                                            // pulses is the beat, not the eighths of 84 bpm

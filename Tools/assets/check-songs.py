@@ -43,6 +43,8 @@ SONGS = [
     ("r7_sparse_84", 84.0, "sparse", (2, 12, 4, 12), (32, 0, 71)),
     ("r8_break_132", 132.0, "break", (4, 16, 4, 16), (38, 89, 62)),
     ("r9_double_96", 96.0, "rock", (4, 12, 4, 12), (33, 4, 30), "double"),
+    ("r10_slowrock_62", 62.0, "rock", (2, 8, 4, 8), (33, 0, 71)),
+    ("r11_slowhalf_66", 66.0, "halftime", (2, 8, 4, 8), (32, 4, 73)),
 ]
 
 # Per pattern: (beat within the bar, drum key, velocity) hits, in eighths or sixteenths of a bar.
