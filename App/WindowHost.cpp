@@ -27,6 +27,10 @@ std::filesystem::path WindowHost::UserDataFolder() {
     return engine::Application::UserDataFolder(unused);
 }
 
+void WindowHost::Prepare(const std::filesystem::path& assets, const std::optional<std::string>& firstScene) {
+    _pictures.Start(assets, firstScene);
+}
+
 bool WindowHost::Open(engine::World& world, std::string& error) {
     // Chosen before SDL makes its renderer.
     const bool softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
@@ -53,6 +57,10 @@ bool WindowHost::Open(engine::World& world, std::string& error) {
     wanted.bufferFrames = 128;
     world.Get<engine::AudioSystem>().OpenInBackground(std::make_unique<engine::SdlAudioDevice>(), wanted);
     return true;
+}
+
+void WindowHost::FirstSceneLoaded(engine::World& world) {
+    _pictures.Install(world.Get<engine::ResourceStore>());
 }
 
 void WindowHost::StartClock() {
