@@ -39,6 +39,12 @@ public:
     // The per-user folder for saved data (preferences, JSON files, the analysis cache), the same
     // for every desktop host; empty to keep the engine's default.
     virtual std::filesystem::path DefaultDataFolder() const = 0;
+    // Called before Open with the assets folder and the scene the run starts in (the build
+    // list's first when none is named): work the first frame needs may begin while Open runs.
+    virtual void Prepare(const std::filesystem::path& /*assets*/,
+                         const std::optional<std::string>& /*firstScene*/) {}
+    // Called once the first scene is loaded, before the first frame.
+    virtual void FirstSceneLoaded(engine::World&) {}
     // Readies the platform for `world`: window, screen size, sound device. False with a message
     // for the player when it cannot.
     virtual bool Open(engine::World& world, std::string& error) = 0;

@@ -72,6 +72,7 @@ bool GameRun::Boot() {
         return false;
     }
     std::string error;
+    _host.Prepare(_assets, _options.scene);
     if (!_host.Open(_world, error)) {
         Fail(1, error);
         return false;
@@ -83,6 +84,7 @@ bool GameRun::Boot() {
         Fail(2, boot.error);
         return false;
     }
+    _host.FirstSceneLoaded(_world);
     _watcher = &_world.Get<PlayWatcher>();
     _song = _world.Find<SongOverride>();
     _host.StartClock();

@@ -27,6 +27,10 @@ std::filesystem::path WindowHost::UserDataFolder() {
     return engine::Application::UserDataFolder(unused);
 }
 
+void WindowHost::Prepare(const std::filesystem::path& assets, const std::optional<std::string>& firstScene) {
+    _pictures.Start(assets, firstScene);
+}
+
 bool WindowHost::Open(engine::World& world, std::string& error) {
     // Chosen before SDL makes its renderer.
     const bool softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
@@ -45,11 +49,18 @@ bool WindowHost::Open(engine::World& world, std::string& error) {
     world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
     // The window's size first, so the first scene lays out for it.
     _sdl->PumpEvents(world);
-    // The sound device opens before anything plays, with the smallest buffer that keeps it fed.
+    // The sound device, with the smallest buffer that keeps it fed, opens while the first scene
+    // loads and draws: finding the output and trying buffer sizes takes about a tenth of a second.
+    // SDL's audio is only started and opened on that thread, nothing else of SDL's; the audio
+    // system takes the device before the first sound.
     engine::AudioFormat wanted;
     wanted.bufferFrames = 128;
-    world.Get<engine::AudioSystem>().Open(std::make_unique<engine::SdlAudioDevice>(), wanted);
+    world.Get<engine::AudioSystem>().OpenInBackground(std::make_unique<engine::SdlAudioDevice>(), wanted);
     return true;
+}
+
+void WindowHost::FirstSceneLoaded(engine::World& world) {
+    _pictures.Install(world.Get<engine::ResourceStore>());
 }
 
 void WindowHost::StartClock() {

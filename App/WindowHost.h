@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "App/Host.h"
+#include "App/PictureWarmup.h"
 #include "Engine/platform/sdl/SdlHost.h"
 
 namespace app {
@@ -16,7 +17,9 @@ public:
     static std::filesystem::path UserDataFolder();
 
     std::filesystem::path DefaultDataFolder() const override { return UserDataFolder(); }
+    void Prepare(const std::filesystem::path& assets, const std::optional<std::string>& firstScene) override;
     bool Open(engine::World& world, std::string& error) override;
+    void FirstSceneLoaded(engine::World& world) override;
     void StartClock() override;
     double Now() const override;
     bool PumpEvents(engine::World& world) override;
@@ -27,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<engine::SdlHost> _sdl;
+    PictureWarmup _pictures;
     double _began = 0;
     bool _fullScreen = false;  // as last set from the settings
     double _last = 0;

@@ -155,6 +155,13 @@ std::shared_ptr<void> ResourceStore::LoadAsset(std::type_index type, std::string
     return asset;
 }
 
+std::shared_ptr<void> ResourceStore::FindLoadedAsset(std::type_index type, std::string_view path) const {
+    const LoaderEntry* loader = FindLoader(type);
+    if (!loader) return nullptr;
+    auto it = _assets.find(loader->typeName + "|" + std::string(path));
+    return it != _assets.end() ? it->second : nullptr;
+}
+
 std::shared_ptr<void> ResourceStore::FindOrLoadAsset(std::type_index type, std::string_view path,
                                                      std::string& error) {
     const LoaderEntry* loader = FindLoader(type);

@@ -66,6 +66,13 @@ public:
         return request;
     }
 
+    // The asset of that path when it is loaded already, else null; nothing is read or loaded.
+    template <class T>
+    std::shared_ptr<T> FindLoaded(std::string_view path) const {
+        return std::static_pointer_cast<T>(FindLoadedAsset(std::type_index(typeid(T)), path));
+    }
+    std::shared_ptr<void> FindLoadedAsset(std::type_index type, std::string_view path) const;
+
     GameObject* LoadTemplate(std::string_view path);
     std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);
     // As above, but a missing file is an error too, and errors go to `error`, not the log

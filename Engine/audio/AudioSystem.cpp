@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 #include "Engine/audio/AudioClip.h"
 #include "Engine/audio/AudioSource.h"
@@ -33,6 +34,7 @@ AudioSystem::AudioSystem(World&) {
 }
 
 AudioSystem::~AudioSystem() {
+    AbandonOpening();
     CloseDevice();
     StopDecoderThread();
     for (AudioSource* s : _sources)
@@ -44,6 +46,76 @@ void AudioSystem::CloseDevice() {
 }
 
 bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& wanted) {
+    AbandonOpening();
+    StopVoicesForNewDevice();
+    const bool ok = device && device->Open(wanted, _renderer);
+    return Install(std::move(device), ok, wanted);
+}
+
+void AudioSystem::OpenInBackground(std::unique_ptr<AudioDevice> device, const AudioFormat& wanted) {
+    AbandonOpening();
+    if (!device) {
+        Open(nullptr, wanted);
+        return;
+    }
+    // Until the device is taken a silent virtual one stands in, on which nothing is started.
+    StopVoicesForNewDevice();
+    auto standIn = std::make_unique<VirtualAudioDevice>();
+    AudioFormat standInFormat = wanted;
+    standInFormat.bufferFrames = kVirtualBufferFrames;
+    standIn->Open(standInFormat, _renderer);
+    Install(std::move(standIn), true, standInFormat);
+    _opening = std::make_unique<PendingOpen>();
+    _opening->device = std::move(device);
+    _opening->wanted = wanted;
+    PendingOpen* pending = _opening.get();
+    AudioRenderer* renderer = &_renderer;
+    try {
+        pending->thread = std::thread([pending, renderer] {
+            Debug::HoldOnThisThread(&pending->held);
+            pending->ok = pending->device->Open(pending->wanted, *renderer);
+            Debug::HoldOnThisThread(nullptr);
+            pending->done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error& e) {
+        // No thread to be had: the open waits here instead.
+        std::unique_ptr<AudioDevice> later = std::move(pending->device);
+        _opening.reset();
+        Debug::LogWarning(std::string("Audio device opens on the main thread: ") + e.what());
+        Open(std::move(later), wanted);
+    }
+}
+
+void AudioSystem::AbandonOpening() {
+    if (!_opening) return;
+    JoinOpening();
+    // A device replaced (or a game quit) before it was taken is closed without ever playing.
+    _opening->device->Close();
+    _opening.reset();
+}
+
+void AudioSystem::JoinOpening() {
+    if (_opening->thread.joinable()) _opening->thread.join();
+    for (const LogRecord& line : _opening->held) {
+        if (line.level == LogLevel::Error)
+            Debug::LogError(line.message);
+        else if (line.level == LogLevel::Warning)
+            Debug::LogWarning(line.message);
+        else
+            Debug::Log(line.message);
+    }
+    _opening->held.clear();
+}
+
+bool AudioSystem::FinishOpening() {
+    if (!_opening) return true;
+    JoinOpening();
+    std::unique_ptr<PendingOpen> pending = std::move(_opening);
+    StopVoicesForNewDevice();
+    return Install(std::move(pending->device), pending->ok, pending->wanted);
+}
+
+void AudioSystem::StopVoicesForNewDevice() {
     CloseDevice();
     StopDecoderThread();
     // Every voice of the old device ends; their generations stay finished on the new mixer.
@@ -59,8 +131,11 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& w
         std::lock_guard lock(_pumpMutex);
         _pumpList.clear();
     }
+    _finishedGenerations = generations;
+}
 
-    bool ok = device && device->Open(wanted, _renderer);
+bool AudioSystem::Install(std::unique_ptr<AudioDevice> device, bool ok, const AudioFormat& wanted) {
+    const std::array<uint32_t, Mixer::kVoices> generations = _finishedGenerations;
     if (!ok) {
         if (device) Debug::LogError("Audio device '" + device->name() + "' failed to open; sound is off");
         device = std::make_unique<VirtualAudioDevice>();
@@ -97,14 +172,17 @@ bool AudioSystem::Open(std::unique_ptr<AudioDevice> device, const AudioFormat& w
 // ---------------------------------------------------------------- clock and pause
 
 double AudioSystem::dspTime() {
+    if (_opening) FinishOpening();
     return _mixer->clock().Seconds(_device->Now());
 }
 
 double AudioSystem::dspTimeExcludingPause() {
+    if (_opening) FinishOpening();
     return _mixer->clock().SecondsExcludingPause(_device->Now());
 }
 
 double AudioSystem::outputLatency() {
+    if (_opening) FinishOpening();
     const double latency = _device->outputLatency();
     if (latency >= 0) return latency;
     if (!_toldNoLatency)
@@ -139,6 +217,7 @@ void AudioSystem::SetMasterVolume(float volume) {
 
 VoiceHandle AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, const VoiceStart& start) {
     if (!clip || clip->empty()) return {};
+    if (_opening) FinishOpening();
     if (clip->outputRate() != sampleRate()) {
         // Loaded before the device was open, or for another device: convert once, now.
         std::string error;
@@ -285,6 +364,7 @@ void AudioSystem::RemoveSource(AudioSource* source) {
 }
 
 void AudioSystem::OnLateUpdate(World&) {
+    if (_opening && _opening->done.load(std::memory_order_acquire)) FinishOpening();
     for (AudioSource* s : _sources)
         s->SyncToMixer(*this);
     FlushCommands();

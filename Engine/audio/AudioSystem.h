@@ -9,8 +9,9 @@
 // at the end of every frame (OnEndFrame) with the frame's unscaled delta, so a world that ticks
 // frames of 1/60 s renders exactly 800 frames of sound per frame and needs no call of its own.
 // Turn `pullVirtualDevice` off to drive virtualDevice()->Advance / RenderFrames by hand.
-// The desktop host calls Open(std::make_unique<SdlAudioDevice>()) once at boot.
+// The desktop host calls OpenInBackground(std::make_unique<SdlAudioDevice>()) once at boot.
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -21,6 +22,7 @@
 
 #include "Engine/audio/AudioDevice.h"
 #include "Engine/audio/Mixer.h"
+#include "Engine/core/Log.h"
 #include "Engine/core/Service.h"
 
 namespace engine {
@@ -59,10 +61,29 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Replaces the output device; every voice stops. When the device fails to open, a virtual
-    // device takes its place (the game runs silent) and the result is false.
+    // device takes its place (the game runs silent) and the result is false. A device still
+    // opening in the background is waited for and closed unused.
     bool Open(std::unique_ptr<AudioDevice> device, const AudioFormat& wanted = AudioFormat{});
-    AudioDevice& device() { return *_device; }
-    // The virtual device, or null when a real one is open.
+    // Opens `device` on a thread of its own and returns at once, so that a slow output (a sound
+    // server that does not answer, buffer sizes tried on silence) keeps no frame waiting. Every
+    // voice stops now, as with Open, and a silent virtual device stands in until the new one is
+    // taken: in the first late update after the open ended, or at once (waiting for the open) when
+    // a sound starts or the clock, the latency or the device is asked for before then. So nothing
+    // plays on or is timed by the stand-in. The open's log lines are held and written on the
+    // calling thread when the device is taken; a failed open leaves the game silent, as with Open.
+    // The device must not call its renderer before Start, and touches nothing but `device`
+    // while it opens.
+    void OpenInBackground(std::unique_ptr<AudioDevice> device, const AudioFormat& wanted = AudioFormat{});
+    // True while a background open has not been taken yet.
+    bool opening() const { return _opening != nullptr; }
+    // Waits for a background open and takes its device; nothing when none is under way. The
+    // result of that open (true when none was under way).
+    bool FinishOpening();
+    AudioDevice& device() {
+        if (_opening) FinishOpening();
+        return *_device;
+    }
+    // The virtual device, or null when a real one is open (the stand-in while one opens).
     VirtualAudioDevice* virtualDevice() { return _virtual; }
     bool pullVirtualDevice = true;
     // On the virtual device only: when false, streamed clips are not decoded; they play out as
@@ -133,6 +154,24 @@ private:
         }
     };
 
+    // A device opening on its own thread; the thread only touches this.
+    struct PendingOpen {
+        std::unique_ptr<AudioDevice> device;
+        AudioFormat wanted;
+        std::vector<LogRecord> held;  // the open's log lines
+        bool ok = false;
+        std::atomic<bool> done{false};
+        std::thread thread;
+    };
+    // Stops every voice before a new device is opened.
+    void StopVoicesForNewDevice();
+    // Makes `device` (opened or failed, as `ok` says) the output, a new mixer on it.
+    bool Install(std::unique_ptr<AudioDevice> device, bool ok, const AudioFormat& wanted);
+    // Waits for the opening thread and writes out its log lines.
+    void JoinOpening();
+    // Waits for a background open and closes its device unused.
+    void AbandonOpening();
+
     void Send(const MixerCommand& command);
     void FlushCommands();
     void Sweep();
@@ -147,6 +186,9 @@ private:
     bool VoiceMatches(VoiceHandle voice) const;
 
     std::unique_ptr<AudioDevice> _device;
+    std::unique_ptr<PendingOpen> _opening;
+    // The voices' generations when the last device was left: finished on the next mixer.
+    std::array<uint32_t, Mixer::kVoices> _finishedGenerations{};
     VirtualAudioDevice* _virtual = nullptr;
     std::unique_ptr<Mixer> _mixer;
     Renderer _renderer;

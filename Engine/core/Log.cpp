@@ -42,7 +42,13 @@ void Log::RemoveSink(int id) {
 }
 
 namespace {
+thread_local std::vector<LogRecord>* t_held = nullptr;
+
 void WriteCurrent(LogLevel level, std::string_view message) {
+    if (t_held) {
+        t_held->push_back({level, std::string(message)});
+        return;
+    }
     if (World* w = World::Current()) {
         w->log().Write(level, message);
     } else {
@@ -61,6 +67,9 @@ void LogWarning(std::string_view message) {
 }
 void LogError(std::string_view message) {
     WriteCurrent(LogLevel::Error, message);
+}
+void HoldOnThisThread(std::vector<LogRecord>* held) {
+    t_held = held;
 }
 }  // namespace Debug
 

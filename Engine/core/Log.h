@@ -44,6 +44,9 @@ namespace Debug {
 void Log(std::string_view message);
 void LogWarning(std::string_view message);
 void LogError(std::string_view message);
+// While set, lines logged on the calling thread are kept in `held` instead (a worker thread's lines,
+// which the main thread writes out later: logs are the main thread's). Null ends the holding.
+void HoldOnThisThread(std::vector<LogRecord>* held);
 }  // namespace Debug
 
 }  // namespace engine

@@ -10,9 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-// Decodes a whole picture file held in memory into RGBA pixels.
 bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
@@ -48,6 +45,8 @@ bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, s
     SDL_FreeSurface(rgba);
     return true;
 }
+
+namespace {
 
 // The size a PNG file announces in its header, without decoding it.
 bool PngSize(const std::vector<uint8_t>& b, int& width, int& height) {

@@ -1,13 +1,18 @@
 #pragma once
 // Decodes a picture file (PNG, and whatever else SDL2_image reads) into a CPU texture.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "Engine/core/ReadStream.h"
 #include "Engine/render/Texture.h"
 
 namespace engine {
 
+// Decodes a whole picture file held in memory into RGBA pixels, as the textures below do; false
+// (with a warning in the log) when it cannot. Any thread, once SDL_image's PNG support is set up.
+bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels);
 // Reads the whole stream as a picture; null (and a warning in the log) when it cannot be decoded.
 // The texture can decode its pixels again once they are dropped (Texture::redecode).
 std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream);
