@@ -102,6 +102,8 @@ void SdlRenderer::Destroy() {
     _textures.clear();
     _steadyLast.clear();
     _steadyNow.clear();
+    _coversLast.clear();
+    _coversNow.clear();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     _renderer = nullptr;
     _vsync = false;
@@ -211,6 +213,12 @@ void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture, bool opaq
         SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+}
+
+bool SdlRenderer::CoverMoving(const PrescaleKey& key) const {
+    if (std::find(_coversLast.begin(), _coversLast.end(), key) != _coversLast.end()) return false;
+    return std::any_of(_coversLast.begin(), _coversLast.end(),
+                       [&](const PrescaleKey& last) { return last.id == key.id; });
 }
 
 SdlRenderer::Prescale* SdlRenderer::FindPrescale(const PrescaleKey& key) {
@@ -324,6 +332,7 @@ void SdlRenderer::DrawRectangle(const DrawQuad& q, const QuadBlit& b, int outW, 
             k.flipX = b.flipX, k.flipY = b.flipY;
             k.outW = outW, k.outH = outH;
             key = k;
+            _coversNow.push_back(k);
         } else if (prescaleSteadySizes && tex.smooth && !b.flipX && !b.flipY && Inside(b, outW, outH)) {
             // Unmirrored and smooth: SDL then scales such a copy into a picture of its size and
             // blends that, just as a pre-scaled copy is made and blended.
@@ -361,9 +370,10 @@ void SdlRenderer::DrawRectangle(const DrawQuad& q, const QuadBlit& b, int outW, 
     if (!up) return;  // an unusable texture draws nothing rather than a white box
     if (key) {
         const PrescaleKey k = withFormat(*key, up->opaque);
-        // A cover is scaled at once; a steady size once it is drawn alike a second time.
-        bool make = k.outW > 0;
-        if (!make && _steadyCopies < kMostSteadyCopies) {
+        // A cover is scaled at once, unless it is on the move; a steady size once it is drawn
+        // alike a second time.
+        bool make = k.outW > 0 && !CoverMoving(*key);
+        if (k.outW == 0 && _steadyCopies < kMostSteadyCopies) {
             make = std::find(_steadyLast.begin(), _steadyLast.end(), k) != _steadyLast.end();
             _steadyNow.push_back(k);
         }
@@ -392,6 +402,8 @@ void SdlRenderer::Draw(const DrawList& list) {
     _cleared = false;
     std::swap(_steadyLast, _steadyNow);
     _steadyNow.clear();
+    std::swap(_coversLast, _coversNow);
+    _coversNow.clear();
 
     SDL_Texture* current = nullptr;
     for (const DrawQuad& q : list.quads) {
