@@ -403,6 +403,55 @@ TEST_F(SdlDisplay, APictureFromAFileLetsGoOfItsPixelsOnceUploaded) {
     EXPECT_EQ(centre(Shoot("upload-drop-2.png")), (Rgba8{255, 0, 0, 255}));
 }
 
+// On the software renderer a PNG loaded undecoded is decoded straight into its upload, never
+// into pixels of its own, and is drawn exactly as the same picture decoded the general way:
+// see-through and opaque, at its size and scaled, and again after a new version.
+TEST_F(SdlSoftwareDisplay, APngIsDecodedStraightIntoItsUploadAndLooksTheSame) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    auto write = [](const std::string& name, const std::shared_ptr<Texture>& picture) {
+        const auto path = test::OutputDir() / name;
+        EXPECT_TRUE(WritePng(path, test::ImageOf(*picture)));
+        return path;
+    };
+    const auto seeThrough = write("direct-see-through.png", NoisePicture(300, 180, false, 7));
+    const auto opaque = write("direct-opaque.png", NoisePicture(540, 960, true, 8));
+    auto lazy = [](const std::filesystem::path& path, int& decodes) {
+        auto stream = OpenFileStream(path);
+        auto tex = stream ? LoadTextureOnDemand(*stream) : nullptr;
+        if (tex)
+            tex->redecode = [general = tex->redecode, &decodes](std::vector<uint8_t>& out) {
+                ++decodes;
+                return general(out);
+            };
+        return tex;
+    };
+    auto frames = [&](const std::shared_ptr<Texture>& back, const std::shared_ptr<Texture>& front,
+                      const std::string& name) {
+        SpriteRenderer* b = w.AddSprite("back", CreateSprite(back, 96));  // the whole view, unscaled
+        SpriteRenderer* f = w.AddSprite("front", CreateSprite(front, 130));
+        f->sortingOrder = 1;
+        std::vector<PixelImage> out;
+        out.push_back(Shoot("direct-1-" + name + ".png"));
+        f->transform()->SetLocalScale({1.5f, 1.5f, 1});
+        ++back->version;  // uploaded again
+        out.push_back(Shoot("direct-2-" + name + ".png"));
+        w.world.DestroyImmediate(b->gameObject());
+        w.world.DestroyImmediate(f->gameObject());
+        return out;
+    };
+    int decodes = 0;
+    const std::vector<PixelImage> direct = frames(lazy(opaque, decodes), lazy(seeThrough, decodes), "direct");
+    EXPECT_EQ(decodes, 0) << "no pixels decoded apart from the uploads";
+    const std::vector<PixelImage> general =
+        frames(LoadTextureFromFile(opaque), LoadTextureFromFile(seeThrough), "general");
+    for (size_t i = 0; i < general.size(); ++i) {
+        ASSERT_GT(general[i].width, 0);
+        EXPECT_EQ(direct[i].pixels, general[i].pixels) << "frame " << i + 1;
+    }
+}
+
 TEST_F(SdlDisplay, FreesUploadsOfTexturesNobodyHolds) {
     w.AddCamera(5);
     SpriteRenderer* a = w.AddSprite("A", CreateSprite(MakeSolidTexture(2, 2, Color::White())));

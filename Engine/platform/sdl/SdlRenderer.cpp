@@ -35,9 +35,13 @@ constexpr size_t kReleasableBytes = size_t{1} << 20;
 // draws the rest as they come rather than searching a long list for each.
 constexpr size_t kMostSteadyCopies = 128;
 
-bool AllOpaque(const std::vector<uint8_t>& rgba) {
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return false;
+// Rows of RGBA texels `pitch` bytes apart.
+bool AllOpaque(const uint8_t* rows, size_t pitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rows + static_cast<size_t>(y) * pitch;
+        for (size_t i = 3; i < static_cast<size_t>(width) * 4; i += 4)
+            if (row[i] != 255) return false;
+    }
     return true;
 }
 
@@ -150,14 +154,20 @@ SdlRenderer::Upload* SdlRenderer::UploadFor(const std::shared_ptr<const Texture>
         _sweptFrame = _frames;
         DropUnusedTextures();
     }
-    const std::vector<uint8_t>& pixels = tex->Pixels();
-    if (pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4) return nullptr;
+    // On SDL's software renderer, a picture that can decode itself straight into the upload's
+    // memory does so: its pixels are never held twice, here and there, at once.
+    const bool direct = _blitRectangles && dropUploadedPixels && tex->decodesInto();
+    const size_t bytes = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4;
+    if (!direct && tex->Pixels().size() < bytes) return nullptr;
     Upload& up = _textures[tex->id];
     const bool sameShape = up.texture && up.width == tex->width && up.height == tex->height;
     if (!sameShape) {
         if (up.texture) SDL_DestroyTexture(up.texture);
-        up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       tex->width, tex->height);
+        // The software renderer locks a streaming texture in place, and draws it as a static one.
+        up.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                              _blitRectangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              tex->width, tex->height);
         if (!up.texture) {
             Debug::LogWarning(std::string("Cannot upload a texture: ") + SDL_GetError());
             _textures.erase(tex->id);
@@ -169,11 +179,31 @@ SdlRenderer::Upload* SdlRenderer::UploadFor(const std::shared_ptr<const Texture>
         up.height = tex->height;
         up.source = tex;
     }
-    SDL_UpdateTexture(up.texture, nullptr, pixels.data(), tex->width * 4);
+    bool filled = false;
+    if (direct) {
+        void* rows = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(up.texture, nullptr, &rows, &pitch) == 0) {
+            auto* first = static_cast<uint8_t*>(rows);
+            filled = tex->DecodeInto(first, static_cast<size_t>(pitch));
+            if (filled) up.opaque = AllOpaque(first, static_cast<size_t>(pitch), tex->width, tex->height);
+            SDL_UnlockTexture(up.texture);
+        }
+    }
+    if (!filled) {
+        // Decoded here first (a picture the direct way could not read), or held already.
+        const std::vector<uint8_t>& pixels = tex->Pixels();
+        if (pixels.size() < bytes) {
+            SDL_DestroyTexture(up.texture);
+            _textures.erase(tex->id);
+            return nullptr;
+        }
+        SDL_UpdateTexture(up.texture, nullptr, pixels.data(), tex->width * 4);
+        up.opaque = AllOpaque(pixels.data(), static_cast<size_t>(tex->width) * 4, tex->width, tex->height);
+    }
     SDL_SetTextureScaleMode(up.texture, tex->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up.version = tex->version;
     up.smooth = tex->smooth;
-    up.opaque = AllOpaque(pixels);
     // The renderer has its own copy now; a picture that can be decoded again lets go of its own.
     if (dropUploadedPixels) tex->DropPixels();
     return &up;
