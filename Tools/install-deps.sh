@@ -10,7 +10,7 @@ what=${1:-build}
 build_pkgs=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev
   libsndfile1-dev libsoxr-dev libkissfft-dev nlohmann-json3-dev libstb-dev
   xvfb xauth python3
   fonts-noto-cjk

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Engine/core/Log.h"
+#include "Engine/render/PngRows.h"
 
 namespace engine {
 
@@ -68,6 +69,10 @@ bool PngSize(const std::vector<uint8_t>& b, int& width, int& height) {
 // be decoded again after they were dropped.
 void KeepRedecodable(Texture& tex, std::shared_ptr<const std::vector<uint8_t>> bytes) {
     const int w = tex.width, h = tex.height;
+    if (int pw = 0, ph = 0; PngSize(*bytes, pw, ph))
+        tex.decodeInto = [bytes, w, h](uint8_t* rows, size_t pitch) {
+            return DecodePngRows(*bytes, w, h, rows, pitch);
+        };
     tex.redecode = [bytes = std::move(bytes), w, h](std::vector<uint8_t>& out) {
         int dw = 0, dh = 0;
         return DecodePicture(*bytes, dw, dh, out) && dw == w && dh == h;

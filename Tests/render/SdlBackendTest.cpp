@@ -202,6 +202,45 @@ TEST_F(SdlSoftwareDisplay, PicturesOfChangingSizeOrMirroredAreScaledAsDrawn) {
     EXPECT_EQ(host.renderer().prescaledCount(), 1u) << "steady at last";
 }
 
+// A picture sliding over the whole window (a panel coming in) gets no output-sized copy per
+// frame: it is scaled as drawn while it moves, copied once it holds still, and every frame looks
+// as when it is scaled each frame.
+TEST_F(SdlSoftwareDisplay, APictureSlidingOverTheWholeWindowIsScaledAsDrawnUntilItStops) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    // 256 texels at 20 a unit: 12.8 units, over every edge of the 5.625 × 10 view wherever it is.
+    SpriteRenderer* r = w.AddSprite("panel", CreateSprite(NoisePicture(256, 256, false, 21), 20));
+    const float xs[] = {-0.3f, -0.2f, -0.1f, 0.0f, 0.0f, 0.0f};
+    // One drawing a frame (a screenshot would draw each twice), read back before it is shown.
+    auto frames = [&](std::vector<size_t>* copies) {
+        std::vector<PixelImage> out;
+        for (float x : xs) {
+            r->transform()->SetPosition({x, 0, 0});
+            host.PumpEvents(w.world);
+            host.renderer().Draw(w.Frame());
+            out.emplace_back();
+            EXPECT_TRUE(host.renderer().ReadPixels(out.back()));
+            host.renderer().Present();
+            if (copies) copies->push_back(host.renderer().prescaledCount());
+        }
+        return out;
+    };
+    std::vector<size_t> copies;
+    host.renderer().prescaleFullScreen = true;
+    const std::vector<PixelImage> sliding = frames(&copies);
+    // The first frame is copied at once (a background that never moves gains from that); the
+    // second sees it moved; the fifth is the first drawn where the one before it was.
+    EXPECT_EQ(copies, (std::vector<size_t>{1, 0, 0, 0, 1, 1}));
+    host.renderer().prescaleFullScreen = false;
+    const std::vector<PixelImage> each = frames(nullptr);
+    host.renderer().prescaleFullScreen = true;
+    for (size_t i = 0; i < each.size(); ++i) {
+        ASSERT_GT(each[i].width, 0);
+        EXPECT_EQ(sliding[i].pixels, each[i].pixels) << "frame " << i + 1;
+    }
+}
+
 // Many differently scaled pictures: some get copies, up to a bound, and all look the same.
 TEST_F(SdlSoftwareDisplay, MoreSteadyPicturesThanCopiesAllowedAllLookTheSame) {
     if (std::string(host.renderer().driverName()) != "software")
@@ -362,6 +401,55 @@ TEST_F(SdlDisplay, APictureFromAFileLetsGoOfItsPixelsOnceUploaded) {
     EXPECT_FALSE(tex->hasPixels()) << "the renderer's copy is the one drawn";
     ++tex->version;  // uploaded again: decoded from the file's bytes on the way
     EXPECT_EQ(centre(Shoot("upload-drop-2.png")), (Rgba8{255, 0, 0, 255}));
+}
+
+// On the software renderer a PNG loaded undecoded is decoded straight into its upload, never
+// into pixels of its own, and is drawn exactly as the same picture decoded the general way:
+// see-through and opaque, at its size and scaled, and again after a new version.
+TEST_F(SdlSoftwareDisplay, APngIsDecodedStraightIntoItsUploadAndLooksTheSame) {
+    if (std::string(host.renderer().driverName()) != "software")
+        GTEST_SKIP() << "SDL chose " << host.renderer().driverName();
+    w.AddCamera(5, {0, 0}, Color(0.2f, 0.4f, 0.6f, 1));
+    auto write = [](const std::string& name, const std::shared_ptr<Texture>& picture) {
+        const auto path = test::OutputDir() / name;
+        EXPECT_TRUE(WritePng(path, test::ImageOf(*picture)));
+        return path;
+    };
+    const auto seeThrough = write("direct-see-through.png", NoisePicture(300, 180, false, 7));
+    const auto opaque = write("direct-opaque.png", NoisePicture(540, 960, true, 8));
+    auto lazy = [](const std::filesystem::path& path, int& decodes) {
+        auto stream = OpenFileStream(path);
+        auto tex = stream ? LoadTextureOnDemand(*stream) : nullptr;
+        if (tex)
+            tex->redecode = [general = tex->redecode, &decodes](std::vector<uint8_t>& out) {
+                ++decodes;
+                return general(out);
+            };
+        return tex;
+    };
+    auto frames = [&](const std::shared_ptr<Texture>& back, const std::shared_ptr<Texture>& front,
+                      const std::string& name) {
+        SpriteRenderer* b = w.AddSprite("back", CreateSprite(back, 96));  // the whole view, unscaled
+        SpriteRenderer* f = w.AddSprite("front", CreateSprite(front, 130));
+        f->sortingOrder = 1;
+        std::vector<PixelImage> out;
+        out.push_back(Shoot("direct-1-" + name + ".png"));
+        f->transform()->SetLocalScale({1.5f, 1.5f, 1});
+        ++back->version;  // uploaded again
+        out.push_back(Shoot("direct-2-" + name + ".png"));
+        w.world.DestroyImmediate(b->gameObject());
+        w.world.DestroyImmediate(f->gameObject());
+        return out;
+    };
+    int decodes = 0;
+    const std::vector<PixelImage> direct = frames(lazy(opaque, decodes), lazy(seeThrough, decodes), "direct");
+    EXPECT_EQ(decodes, 0) << "no pixels decoded apart from the uploads";
+    const std::vector<PixelImage> general =
+        frames(LoadTextureFromFile(opaque), LoadTextureFromFile(seeThrough), "general");
+    for (size_t i = 0; i < general.size(); ++i) {
+        ASSERT_GT(general[i].width, 0);
+        EXPECT_EQ(direct[i].pixels, general[i].pixels) << "frame " << i + 1;
+    }
 }
 
 TEST_F(SdlDisplay, FreesUploadsOfTexturesNobodyHolds) {

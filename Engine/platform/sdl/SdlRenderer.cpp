@@ -35,9 +35,13 @@ constexpr size_t kReleasableBytes = size_t{1} << 20;
 // draws the rest as they come rather than searching a long list for each.
 constexpr size_t kMostSteadyCopies = 128;
 
-bool AllOpaque(const std::vector<uint8_t>& rgba) {
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return false;
+// Rows of RGBA texels `pitch` bytes apart.
+bool AllOpaque(const uint8_t* rows, size_t pitch, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rows + static_cast<size_t>(y) * pitch;
+        for (size_t i = 3; i < static_cast<size_t>(width) * 4; i += 4)
+            if (row[i] != 255) return false;
+    }
     return true;
 }
 
@@ -102,6 +106,8 @@ void SdlRenderer::Destroy() {
     _textures.clear();
     _steadyLast.clear();
     _steadyNow.clear();
+    _coversLast.clear();
+    _coversNow.clear();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     _renderer = nullptr;
     _vsync = false;
@@ -148,14 +154,20 @@ SdlRenderer::Upload* SdlRenderer::UploadFor(const std::shared_ptr<const Texture>
         _sweptFrame = _frames;
         DropUnusedTextures();
     }
-    const std::vector<uint8_t>& pixels = tex->Pixels();
-    if (pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4) return nullptr;
+    // On SDL's software renderer, a picture that can decode itself straight into the upload's
+    // memory does so: its pixels are never held twice, here and there, at once.
+    const bool direct = _blitRectangles && dropUploadedPixels && tex->decodesInto();
+    const size_t bytes = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4;
+    if (!direct && tex->Pixels().size() < bytes) return nullptr;
     Upload& up = _textures[tex->id];
     const bool sameShape = up.texture && up.width == tex->width && up.height == tex->height;
     if (!sameShape) {
         if (up.texture) SDL_DestroyTexture(up.texture);
-        up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       tex->width, tex->height);
+        // The software renderer locks a streaming texture in place, and draws it as a static one.
+        up.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                              _blitRectangles ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              tex->width, tex->height);
         if (!up.texture) {
             Debug::LogWarning(std::string("Cannot upload a texture: ") + SDL_GetError());
             _textures.erase(tex->id);
@@ -167,11 +179,31 @@ SdlRenderer::Upload* SdlRenderer::UploadFor(const std::shared_ptr<const Texture>
         up.height = tex->height;
         up.source = tex;
     }
-    SDL_UpdateTexture(up.texture, nullptr, pixels.data(), tex->width * 4);
+    bool filled = false;
+    if (direct) {
+        void* rows = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(up.texture, nullptr, &rows, &pitch) == 0) {
+            auto* first = static_cast<uint8_t*>(rows);
+            filled = tex->DecodeInto(first, static_cast<size_t>(pitch));
+            if (filled) up.opaque = AllOpaque(first, static_cast<size_t>(pitch), tex->width, tex->height);
+            SDL_UnlockTexture(up.texture);
+        }
+    }
+    if (!filled) {
+        // Decoded here first (a picture the direct way could not read), or held already.
+        const std::vector<uint8_t>& pixels = tex->Pixels();
+        if (pixels.size() < bytes) {
+            SDL_DestroyTexture(up.texture);
+            _textures.erase(tex->id);
+            return nullptr;
+        }
+        SDL_UpdateTexture(up.texture, nullptr, pixels.data(), tex->width * 4);
+        up.opaque = AllOpaque(pixels.data(), static_cast<size_t>(tex->width) * 4, tex->width, tex->height);
+    }
     SDL_SetTextureScaleMode(up.texture, tex->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up.version = tex->version;
     up.smooth = tex->smooth;
-    up.opaque = AllOpaque(pixels);
     // The renderer has its own copy now; a picture that can be decoded again lets go of its own.
     if (dropUploadedPixels) tex->DropPixels();
     return &up;
@@ -211,6 +243,12 @@ void SdlRenderer::DrawBlit(const QuadBlit& blit, SDL_Texture* texture, bool opaq
         SDL_RenderCopyExF(_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+}
+
+bool SdlRenderer::CoverMoving(const PrescaleKey& key) const {
+    if (std::find(_coversLast.begin(), _coversLast.end(), key) != _coversLast.end()) return false;
+    return std::any_of(_coversLast.begin(), _coversLast.end(),
+                       [&](const PrescaleKey& last) { return last.id == key.id; });
 }
 
 SdlRenderer::Prescale* SdlRenderer::FindPrescale(const PrescaleKey& key) {
@@ -324,6 +362,7 @@ void SdlRenderer::DrawRectangle(const DrawQuad& q, const QuadBlit& b, int outW, 
             k.flipX = b.flipX, k.flipY = b.flipY;
             k.outW = outW, k.outH = outH;
             key = k;
+            _coversNow.push_back(k);
         } else if (prescaleSteadySizes && tex.smooth && !b.flipX && !b.flipY && Inside(b, outW, outH)) {
             // Unmirrored and smooth: SDL then scales such a copy into a picture of its size and
             // blends that, just as a pre-scaled copy is made and blended.
@@ -361,9 +400,10 @@ void SdlRenderer::DrawRectangle(const DrawQuad& q, const QuadBlit& b, int outW, 
     if (!up) return;  // an unusable texture draws nothing rather than a white box
     if (key) {
         const PrescaleKey k = withFormat(*key, up->opaque);
-        // A cover is scaled at once; a steady size once it is drawn alike a second time.
-        bool make = k.outW > 0;
-        if (!make && _steadyCopies < kMostSteadyCopies) {
+        // A cover is scaled at once, unless it is on the move; a steady size once it is drawn
+        // alike a second time.
+        bool make = k.outW > 0 && !CoverMoving(*key);
+        if (k.outW == 0 && _steadyCopies < kMostSteadyCopies) {
             make = std::find(_steadyLast.begin(), _steadyLast.end(), k) != _steadyLast.end();
             _steadyNow.push_back(k);
         }
@@ -392,6 +432,8 @@ void SdlRenderer::Draw(const DrawList& list) {
     _cleared = false;
     std::swap(_steadyLast, _steadyNow);
     _steadyNow.clear();
+    std::swap(_coversLast, _coversNow);
+    _coversNow.clear();
 
     SDL_Texture* current = nullptr;
     for (const DrawQuad& q : list.quads) {

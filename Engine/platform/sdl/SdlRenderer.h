@@ -46,6 +46,9 @@ public:
     // On SDL's software renderer, a picture scaled over the whole output is scaled once into a
     // picture of the output's size and copied from there each frame, again when it or the
     // output's size changes: the same pixels without scaling the full-size picture every frame.
+    // One that covered the output elsewhere or at another size the frame before (sliding or
+    // zooming over it) is scaled as drawn until it holds still: a copy a frame costs more than
+    // it saves, and a second output-sized picture at once.
     bool prescaleFullScreen = true;
     // The same for a smooth picture drawn scaled wholly inside the output at one size for two
     // frames running (a button, a bar): it is scaled once to that size, wherever it moves. Sizes
@@ -110,6 +113,8 @@ private:
     void DropUnusedTextures();
     // Full-size uploads drawn this frame only through pre-scaled copies are let go.
     void ReleaseScaledSources();
+    // Whether the picture of this cover key covered the output otherwise last frame.
+    bool CoverMoving(const PrescaleKey& key) const;
     Prescale* FindPrescale(const PrescaleKey& key);
     // The picture of `blit` scaled as `key` says, made now from the source's upload.
     Prescale* MakePrescale(const PrescaleKey& key, const QuadBlit& blit, const Upload& source);
@@ -123,6 +128,7 @@ private:
     std::unordered_map<uint64_t, Upload> _textures;
     std::vector<Prescale> _prescaled;
     std::vector<PrescaleKey> _steadyLast, _steadyNow;  // steady-size candidates drawn last frame, this frame
+    std::vector<PrescaleKey> _coversLast, _coversNow;  // covers drawn last frame, this frame
     size_t _steadyCopies = 0;                          // steady-size copies among _prescaled
     Color _clearColor;
     bool _cleared = false;
