@@ -171,6 +171,11 @@ void PlaySession::OnLateUpdate(engine::World& world) {
     LineGenerator* line = LineGenerator::Instance();
     if (!line) return;
     const PlayOutcome outcome = line->playOutcome();
+    if (outcome == PlayOutcome::Refused) {
+        // Nothing was played: a refused analysis files no run and no score.
+        _runOver = true;
+        return;
+    }
     if (outcome != PlayOutcome::Running) Record(outcome == PlayOutcome::Won);
 }
 

@@ -115,6 +115,29 @@ TEST_F(Around, SongListToARunToItsResultsAndAQuickRetry) {
     EXPECT_EQ(w->Get<BestScores>().Best(kBuiltInSongKey, "Hard", "classic")->plays, 2);
 }
 
+TEST_F(Around, ARefusedAnalysisFilesNoRunAndNoScore) {
+    s.PressKey("s");
+    w.Step();
+    s.PressKey("return");
+    w.Step();
+    ASSERT_EQ(w->activeScene().name, "Game");
+    // The song's analysis, read in the level's first frame, has its beats out of order.
+    auto* clock = AdvancedMusicManager::Instance();
+    ASSERT_NE(clock, nullptr);
+    ASSERT_FALSE(clock->analysisResult.has_value());
+    auto analysis = std::make_shared<engine::TextAsset>();
+    analysis->text =
+        R"({"tempo": 120, "beats": [{"time": 2, "is_beat": true}, {"time": 1, "is_beat": true}]})";
+    clock->analysisJsonFile = analysis;
+    for (int i = 0; i < 30; ++i)
+        w.Step();
+    ASSERT_EQ(clock->refusedReason, "beats out of order at index 1");
+    ASSERT_EQ(LineGenerator::Instance()->playOutcome(), PlayOutcome::Refused);
+    EXPECT_FALSE(session().lastRun().has_value());
+    EXPECT_EQ(w->Get<BestScores>().Best(kBuiltInSongKey, "Normal", "classic"), nullptr);
+    EXPECT_EQ(w.CountLog("Run over"), 0);
+}
+
 TEST_F(Around, APreciseRunsResultsComeFromTheJudgesTally) {
     w->Get<TimingSession>().SetMode(JudgeMode::Precise);
     ASSERT_TRUE(w->LoadSceneNow("Game"));
