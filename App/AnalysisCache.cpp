@@ -32,6 +32,14 @@ std::optional<std::string> AnalysisCache::Find(const fs::path& song) {
     }
     const int version = engine::analysis::AnalyserVersionOf(text.str());
     if (version != engine::analysis::kAnalyserVersion) {
+        // An entry that is not an analysis at all (cut short, overwritten) has no version either:
+        // say it is damaged rather than old.
+        const game::AnalysisParse plain = game::ParseMusicAnalysis(text.str());
+        if (!plain.result) {
+            engine::Debug::LogWarning("Song analysis: the cached analysis " + entry.string() +
+                                      " is damaged (" + plain.error + "); analysing again");
+            return std::nullopt;
+        }
         engine::Debug::Log("Song analysis: the cached analysis " + entry.string() +
                            " is from analyser version " + std::to_string(version) + "; analysing again");
         return std::nullopt;

@@ -175,17 +175,19 @@ std::string OfThisAnalyser(const std::string& opening) {
 struct EntryCase {
     const char* name;
     std::string text;  // what the entry holds before the run
+    const char* says;  // what the log says of it
 };
 
 // Boots into the game with a song whose cache entry must not be used: it is analysed again, its
 // path is built, and a second on its clock runs with nothing refused.
-void ExpectAnalysedAgainAndPlayed(const fs::path& song) {
+void ExpectAnalysedAgainAndPlayed(const fs::path& song, const char* says = "; analysing again") {
     TestWorld w;
     Options o;
     o.songPath = song.string();
     ASSERT_TRUE(SongFixture::BootIntoGame(w, o));
     ASSERT_TRUE(SongFixture::StepWhileAnalysing(w));
     EXPECT_FALSE(w.HasLog("using the cached analysis"));
+    EXPECT_EQ(w.CountLog(says), 1) << says;
     EXPECT_TRUE(w.HasLog("beats at"));
     auto* line = w->FindObjectOfType<game::LineGenerator>(true);
     ASSERT_NE(line, nullptr);
@@ -213,28 +215,33 @@ TEST_P(DamagedCacheEntry, IsAnalysedAgainAndReplaced) {
     ASSERT_FALSE(entry.empty());
     fs::create_directories(entry.parent_path());
     std::ofstream(entry, std::ios::binary) << GetParam().text;
-    ExpectAnalysedAgainAndPlayed(songPath);
+    ExpectAnalysedAgainAndPlayed(songPath, GetParam().says);
     EXPECT_EQ(engine::analysis::AnalyserVersionOf(ReadEntry(entry)), engine::analysis::kAnalyserVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DamagedCacheEntry,
     ::testing::Values(
-        EntryCase{"Garbage", "\x01\x02 not json"}, EntryCase{"Empty", ""},
-        EntryCase{"CutShort", "{\"tempo\": 120, \"beats\": [{\"time\": 1.0"},
+        EntryCase{"Garbage", "\x01\x02 not json", "is damaged ("}, EntryCase{"Empty", "", "is damaged ("},
+        EntryCase{"CutShort", "{\"tempo\": 120, \"beats\": [{\"time\": 1.0", "is damaged ("},
         EntryCase{"OlderAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0, "is_beat": true},
-                                 {"time": 1.5, "is_beat": true}], "audio_duration": 12})"},
-        EntryCase{"NoBeats", OfThisAnalyser(R"({"tempo": 120, "beats": [])")},
+                                 {"time": 1.5, "is_beat": true}], "audio_duration": 12})",
+                  "is from analyser version 0;"},
+        EntryCase{"NoBeats", OfThisAnalyser(R"({"tempo": 120, "beats": [])"), "is damaged ("},
         // Of this analyser's version and well-formed, but no level could be played
         // from it: the song must not be refused for what its cache entry says.
         EntryCase{"Descending", OfThisAnalyser(R"({"tempo": 120, "beats": [{"time": 3.0}, {"time": 2.0},
-                                 {"time": 1.0}], "audio_duration": 12)")},
+                                 {"time": 1.0}], "audio_duration": 12)"),
+                  "is damaged (beats out of order at index 1)"},
         EntryCase{"AllAtOneTime", OfThisAnalyser(R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.0},
-                                 {"time": 1.0}], "audio_duration": 12)")},
+                                 {"time": 1.0}], "audio_duration": 12)"),
+                  "is damaged (beats out of order at index 1)"},
         EntryCase{"TempoOutOfRange", OfThisAnalyser(R"({"tempo": 4000, "beats": [{"time": 1.0},
-                                 {"time": 2.0}], "audio_duration": 12)")},
+                                 {"time": 2.0}], "audio_duration": 12)"),
+                  "is damaged (a tempo of 4000"},
         EntryCase{"NewerAnalyser", R"({"tempo": 120, "beats": [{"time": 1.0}, {"time": 1.5}],
-                                 "audio_duration": 12, "analyser_version": 99})"}),
+                                 "audio_duration": 12, "analyser_version": 99})",
+                  "is from analyser version 99;"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A genuine entry cut short at points through its text, as a full disk or a crash of an older
