@@ -17,9 +17,9 @@
 namespace engine {
 
 namespace {
-
 // The largest side a picture may have: what the decoder would be asked to hold.
 constexpr int kLargest = 1 << 14;
+}  // namespace
 
 bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
@@ -44,6 +44,8 @@ bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, s
     stbi_image_free(decoded);
     return true;
 }
+
+namespace {
 
 // The size a PNG file announces in its header, without decoding it.
 bool PngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
