@@ -18,18 +18,20 @@ struct ChartRules {
     double everyOtherAbove;  // bpm above which the tap grid takes every other beat (0: never)
     bool accentsSetDensity;  // bars of strong hits press more than bars of even ones (Hard presses
                              // nearly every beat it can at slow tempi, so it keeps the full rate)
+    double halfBeatsUpTo;    // bpm at or below which a section's tap grid has points between beats
+                             // where the music strikes there (0: never)
 };
 
 constexpr ChartRules RulesFor(ChartDifficulty d) {
     switch (d) {
         case ChartDifficulty::Easy:
-            return {0.6, 32.0, 24.0, 23.0, 2, 2, 12, 140.0, true};
+            return {0.6, 32.0, 24.0, 23.0, 2, 2, 12, 140.0, true, 0.0};
         case ChartDifficulty::Normal:
-            return {0.4, 44.0, 34.0, 40.5, 4, 1, 8, 140.0, true};
+            return {0.4, 44.0, 34.0, 40.5, 4, 1, 8, 140.0, true, 68.0};
         case ChartDifficulty::Hard:
-            return {0.25, 100.0, 80.0, 74.0, 16, 1, 8, 0.0, false};
+            return {0.25, 100.0, 80.0, 74.0, 16, 1, 8, 0.0, false, 100.0};
     }
-    return {0.4, 46.0, 38.0, 42.0, 4, 1, 8, 140.0, true};
+    return {0.4, 44.0, 34.0, 40.5, 4, 1, 8, 140.0, true, 68.0};
 }
 
 constexpr std::string_view DifficultyName(ChartDifficulty d) {

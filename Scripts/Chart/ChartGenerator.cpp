@@ -24,9 +24,10 @@ constexpr double kLoudEnergy = 0.85;
 // the rate within these bounds, so that bars of strong hits press more than bars of even ones.
 constexpr double kLeastAccentDensity = 0.7;
 constexpr double kMostAccentDensity = 1.3;
-// Hard presses between beats in sections of this tempo or slower (half beats 0.3 s apart or more),
-// where the music has an onset there: a half beat whose accent is below kOffbeatOnset gets none.
-constexpr double kFinerGridBpm = 100.0;
+// Hard presses between beats in sections of 100 bpm or slower (half beats 0.3 s apart or more),
+// Normal in sections below the preferred beat band (68 bpm or slower, half beats 0.44 s apart or
+// more, where beats alone cannot carry its rate), both only where the music has an onset there:
+// a half beat whose accent is below kOffbeatOnset gets none.
 constexpr double kOffbeatOnset = 0.15;
 // A phrase's quota takes only beats at least this strong against the phrase's mean accent; what
 // it cannot place carries on to the next phrases, and the coverage and top-up passes fill the rest.
@@ -491,7 +492,8 @@ an::AnalysisResult ChartGrid(const an::AnalysisResult& analysis, ChartDifficulty
     for (an::Beat& b : grid.beats)
         b.isBeat = true;
     const std::size_t n = shaped.beats.size();
-    if (difficulty != ChartDifficulty::Hard || n < 2) return grid;
+    const double halfBeatsUpTo = RulesFor(difficulty).halfBeatsUpTo;
+    if (halfBeatsUpTo <= 0.0 || n < 2) return grid;
     auto sectionEnd = [&](std::size_t s) {
         return s + 1 < shaped.sections.size() ? shaped.sections[s + 1].firstBeat : n;
     };
@@ -503,7 +505,7 @@ an::AnalysisResult ChartGrid(const an::AnalysisResult& analysis, ChartDifficulty
         bool measured = true;
         for (std::size_t i = first; i < std::min(end, n - 1); ++i)
             measured = measured && shaped.shape[i].offbeat >= 0.0;
-        finer[s] = measured && period > 0.0 && 60.0 / period <= kFinerGridBpm;
+        finer[s] = measured && period > 0.0 && 60.0 / period <= halfBeatsUpTo;
     }
     if (std::find(finer.begin(), finer.end(), true) == finer.end()) return grid;
     grid.beats.clear();

@@ -102,10 +102,10 @@ TEST_P(ChartLengths, EveryDifficultyCoversTheWholeSongWithinItsRules) {
         const ChartFigures f = MeasureChart(table, song, d);
         EXPECT_EQ(f.violations, 0);
         EXPECT_GE(f.minSpacing, RulesFor(d).minSpacing - 1e-4);
-        // With one point per beat, at a slow tempo Hard cannot press more often than the beats
-        // allow; with the eighth notes struck it presses between them too.
-        const bool eighths =
-            d == ChartDifficulty::Hard && GetParam().offbeat >= 0.0 && GetParam().bpm <= 100.0;
+        // With one point per beat, at a slow tempo a level cannot press more often than the beats
+        // allow; with the eighth notes struck Hard presses between them too, and so does Normal
+        // below the preferred beat band.
+        const bool eighths = GetParam().offbeat >= 0.0 && GetParam().bpm <= RulesFor(d).halfBeatsUpTo;
         EXPECT_EQ(grid.beats.size(), eighths ? 2 * song.beats.size() - 1 : song.beats.size());
         EXPECT_GE(f.perMinute, eighths ? Band(d).first : std::min(Band(d).first, 0.8 * GetParam().bpm));
         EXPECT_LE(f.perMinute, Band(d).second);
@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, ChartLengths,
                                            LengthCase{340, 120.0}, LengthCase{1000, 120.0},
                                            LengthCase{339, 75.0}, LengthCase{339, 172.0},
                                            LengthCase{339, 75.0, 0.9}, LengthCase{1000, 90.0, 0.9},
-                                           LengthCase{339, 120.0, 0.9}),
+                                           LengthCase{339, 120.0, 0.9}, LengthCase{339, 64.0, 0.9},
+                                           LengthCase{339, 64.0}),
                          [](const auto& c) {
                              return std::to_string(c.param.beats) + "beatsAt" +
                                     std::to_string(static_cast<int>(c.param.bpm)) +
