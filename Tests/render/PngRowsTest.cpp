@@ -35,6 +35,13 @@ std::vector<uint8_t> WriteTestPng(int width, int height, png_uint_32 format) {
 
 // The general decoder's pixels of the file.
 std::vector<uint8_t> GeneralDecode(const std::vector<uint8_t>& file) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    return DecodePictureGeneral(file, w, h, pixels) ? pixels : std::vector<uint8_t>();
+}
+
+// What a texture loaded from the file holds: the row decoder's pixels where it takes the file.
+std::vector<uint8_t> LoadedPixels(const std::vector<uint8_t>& file) {
     auto stream = OpenMemoryStream(file);
     auto tex = LoadTextureFromStream(*stream);
     return tex ? tex->pixels : std::vector<uint8_t>();
@@ -79,6 +86,9 @@ TEST(PngRows, RgbAndRgbaPicturesComeOutAsTheGeneralDecoderGivesThem) {
         std::vector<uint8_t> rows;
         bool paddingKept = false;
         EXPECT_EQ(DecodeWithPadding(file, 37, 23, rows, paddingKept), c.taken) << c.name;
+        const std::vector<uint8_t> general = GeneralDecode(file);
+        ASSERT_EQ(general.size(), 37u * 23u * 4u) << c.name;
+        EXPECT_EQ(LoadedPixels(file), general) << c.name << ": a loaded texture, whichever decoder took it";
         if (!c.taken) continue;
         EXPECT_EQ(rows, GeneralDecode(file)) << c.name;
         EXPECT_TRUE(paddingKept) << c.name;
@@ -113,6 +123,7 @@ TEST(PngRows, TheGamesPicturesComeOutByteForByte) {
         bool paddingKept = false;
         EXPECT_TRUE(DecodeWithPadding(file, tex->width, tex->height, rows, paddingKept)) << entry.path();
         EXPECT_EQ(rows, want) << entry.path();
+        EXPECT_EQ(LoadedPixels(file), want) << entry.path();
         EXPECT_TRUE(paddingKept) << entry.path();
         ++checked;
     }
