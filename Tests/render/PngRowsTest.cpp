@@ -4,7 +4,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,12 @@ TEST(PngRows, RefusesAWrongSizeATruncatedFileAndOtherFormats) {
     EXPECT_FALSE(DecodePngRows(file, 16, 8, rows.data(), 15 * 4)) << "rows narrower than the picture";
     std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2));
     EXPECT_FALSE(DecodePngRows(cut, 16, 8, rows.data(), 16 * 4)) << "half a file";
+    // One byte of the picture data changed, its chunk left as it was: its CRC tells.
+    std::vector<uint8_t> damaged = file;
+    const auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, damaged.end());
+    idat[8] ^= 0x40;
+    EXPECT_FALSE(DecodePngRows(damaged, 16, 8, rows.data(), 16 * 4)) << "damaged picture data";
     const std::vector<uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
     EXPECT_FALSE(DecodePngRows(notPng, 16, 8, rows.data(), 16 * 4));
     EXPECT_FALSE(DecodePngRows({}, 16, 8, rows.data(), 16 * 4));
