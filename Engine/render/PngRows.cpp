@@ -61,6 +61,11 @@ bool DecodePngRows(const std::vector<uint8_t>& file, int width, int height, uint
     bool ok = false;
     if (info) {
         png_set_read_fn(png, &reader, ReadBytes);
+#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_IGNORE_ADLER32)
+        // Every chunk's CRC is still checked, damage in the picture data among it; the stream's
+        // own checksum over all the decoded bytes adds nothing to that and costs a pass over them.
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
         ok = ReadRows(png, info, width, height, rows, pitch);
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);

@@ -11,7 +11,42 @@
 
 namespace engine {
 
+namespace {
+
+// The size a PNG file announces in its header, without decoding it.
+bool PngSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 33 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(&b[12], "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    constexpr uint32_t kLargest = 1u << 14;  // what the decoder would be asked to hold
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
 bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels) {
+    // The common PNG layouts straight into the pixels, without SDL's surface and a copy of it.
+    if (int w = 0, h = 0; PngSize(bytes, w, h)) {
+        const size_t row = static_cast<size_t>(w) * 4;
+        pixels.resize(row * static_cast<size_t>(h));
+        if (DecodePngRows(bytes, w, h, pixels.data(), row)) {
+            width = w;
+            height = h;
+            return true;
+        }
+    }
+    return DecodePictureGeneral(bytes, width, height, pixels);
+}
+
+bool DecodePictureGeneral(const std::vector<uint8_t>& bytes, int& width, int& height,
+                          std::vector<uint8_t>& pixels) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);  // closes rw
@@ -48,22 +83,6 @@ bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, s
 }
 
 namespace {
-
-// The size a PNG file announces in its header, without decoding it.
-bool PngSize(const std::vector<uint8_t>& b, int& width, int& height) {
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() < 33 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(&b[12], "IHDR", 4) != 0)
-        return false;
-    auto be32 = [&](size_t at) {
-        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
-    };
-    const uint32_t w = be32(16), h = be32(20);
-    constexpr uint32_t kLargest = 1u << 14;  // what the decoder would be asked to hold
-    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
 
 // The file's bytes stay with the texture (a few percent of its pixels), so that its pixels can
 // be decoded again after they were dropped.

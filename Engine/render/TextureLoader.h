@@ -13,6 +13,10 @@ namespace engine {
 // Decodes a whole picture file held in memory into RGBA pixels, as the textures below do; false
 // (with a warning in the log) when it cannot. Any thread, once SDL_image's PNG support is set up.
 bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels);
+// The general decoder alone (SDL_image, every format it reads), which DecodePicture uses for what
+// the PNG row decoder does not take; the same pixels for what it does.
+bool DecodePictureGeneral(const std::vector<uint8_t>& bytes, int& width, int& height,
+                          std::vector<uint8_t>& pixels);
 // Reads the whole stream as a picture; null (and a warning in the log) when it cannot be decoded.
 // The texture can decode its pixels again once they are dropped (Texture::redecode).
 std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream);

@@ -4,7 +4,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,13 @@ std::vector<uint8_t> WriteTestPng(int width, int height, png_uint_32 format) {
 
 // The general decoder's pixels of the file.
 std::vector<uint8_t> GeneralDecode(const std::vector<uint8_t>& file) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    return DecodePictureGeneral(file, w, h, pixels) ? pixels : std::vector<uint8_t>();
+}
+
+// What a texture loaded from the file holds: the row decoder's pixels where it takes the file.
+std::vector<uint8_t> LoadedPixels(const std::vector<uint8_t>& file) {
     auto stream = OpenMemoryStream(file);
     auto tex = LoadTextureFromStream(*stream);
     return tex ? tex->pixels : std::vector<uint8_t>();
@@ -79,6 +88,9 @@ TEST(PngRows, RgbAndRgbaPicturesComeOutAsTheGeneralDecoderGivesThem) {
         std::vector<uint8_t> rows;
         bool paddingKept = false;
         EXPECT_EQ(DecodeWithPadding(file, 37, 23, rows, paddingKept), c.taken) << c.name;
+        const std::vector<uint8_t> general = GeneralDecode(file);
+        ASSERT_EQ(general.size(), 37u * 23u * 4u) << c.name;
+        EXPECT_EQ(LoadedPixels(file), general) << c.name << ": a loaded texture, whichever decoder took it";
         if (!c.taken) continue;
         EXPECT_EQ(rows, GeneralDecode(file)) << c.name;
         EXPECT_TRUE(paddingKept) << c.name;
@@ -92,6 +104,12 @@ TEST(PngRows, RefusesAWrongSizeATruncatedFileAndOtherFormats) {
     EXPECT_FALSE(DecodePngRows(file, 16, 8, rows.data(), 15 * 4)) << "rows narrower than the picture";
     std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2));
     EXPECT_FALSE(DecodePngRows(cut, 16, 8, rows.data(), 16 * 4)) << "half a file";
+    // One byte of the picture data changed, its chunk left as it was: its CRC tells.
+    std::vector<uint8_t> damaged = file;
+    const auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, damaged.end());
+    idat[8] ^= 0x40;
+    EXPECT_FALSE(DecodePngRows(damaged, 16, 8, rows.data(), 16 * 4)) << "damaged picture data";
     const std::vector<uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
     EXPECT_FALSE(DecodePngRows(notPng, 16, 8, rows.data(), 16 * 4));
     EXPECT_FALSE(DecodePngRows({}, 16, 8, rows.data(), 16 * 4));
@@ -113,6 +131,7 @@ TEST(PngRows, TheGamesPicturesComeOutByteForByte) {
         bool paddingKept = false;
         EXPECT_TRUE(DecodeWithPadding(file, tex->width, tex->height, rows, paddingKept)) << entry.path();
         EXPECT_EQ(rows, want) << entry.path();
+        EXPECT_EQ(LoadedPixels(file), want) << entry.path();
         EXPECT_TRUE(paddingKept) << entry.path();
         ++checked;
     }

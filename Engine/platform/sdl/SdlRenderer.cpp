@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/core/Log.h"
+#include "Engine/render/OpaqueTexels.h"
 
 namespace engine {
 
@@ -34,16 +35,6 @@ constexpr size_t kReleasableBytes = size_t{1} << 20;
 // At most this many steady-size copies at once: a frame of many differently scaled pictures
 // draws the rest as they come rather than searching a long list for each.
 constexpr size_t kMostSteadyCopies = 128;
-
-// Rows of RGBA texels `pitch` bytes apart.
-bool AllOpaque(const uint8_t* rows, size_t pitch, int width, int height) {
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = rows + static_cast<size_t>(y) * pitch;
-        for (size_t i = 3; i < static_cast<size_t>(width) * 4; i += 4)
-            if (row[i] != 255) return false;
-    }
-    return true;
-}
 
 void SetTextureMode(SDL_Texture* texture, SDL_BlendMode want, SDL_BlendMode* current) {
     // Changing a software texture's mode makes SDL map its blit again: only when it changes.

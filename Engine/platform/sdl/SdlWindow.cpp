@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string_view>
 
 #include "Engine/core/Log.h"
+#include "Engine/platform/sdl/EmptyComposeTable.h"
 #include "Engine/platform/sdl/WindowFit.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     _openError.clear();
+    // The X input method is opened as video starts; the compose table is only for typed text.
+    std::optional<EmptyComposeTable> noCompose;
+    if (!composeTypedText) noCompose.emplace();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         _openError = std::string("cannot start SDL video: ") + SDL_GetError();
         Debug::LogWarning(std::string("Cannot start SDL video: ") + SDL_GetError());

@@ -17,6 +17,9 @@ public:
     // Starts SDL video and opens the window (size in window points; 0 × 0 fits it to the display);
     // false when either fails.
     bool Open(const std::string& title, int width, int height);
+    // Whether typed text is composed from dead keys and compose sequences on X11. Off, video starts
+    // without reading the compose table (see EmptyComposeTable): for a game without text entry.
+    bool composeTypedText = false;
     void Close();
 
     bool isOpen() const { return _window != nullptr; }
