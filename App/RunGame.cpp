@@ -191,6 +191,13 @@ int GameRun::Finish() {
         std::cerr << "tamsine: not saved: " << reason << "\n";
         _outputLost = true;
     }
+    // A screenshot asked for after the run's end was never taken: as lost as one not written.
+    for (std::size_t i = _nextShot; i < _options.screenshots.size(); ++i) {
+        std::cerr << "tamsine: the screenshot '" << _options.screenshots[i].path << "' at "
+                  << _options.screenshots[i].at << " s was not taken: the run ended at "
+                  << _world.time().unscaledTime << " s\n";
+        _outputLost = true;
+    }
     // A screenshot, the log or saved data not written is a failed run, if nothing worse happened.
     if (_outputLost && _exitCode == 0) _exitCode = 1;
     return _exitCode;

@@ -79,6 +79,22 @@ struct ScriptedInput {
     void (*add)(Options&);
 };
 
+TEST_F(RunGameTest, TheSummaryTellsOfTheRunARetryStarted) {
+    // Without presses the run fails about 18.5 s in; R at 20 s starts it again.
+    Options o = Headless("Game");
+    o.seconds = 22.0;
+    o.keys.push_back({"r", 20.0});
+    HeadlessGameHost host;
+    GameRun run(host, o, kAssets);
+    ASSERT_TRUE(run.Boot());
+    while (run.Frame()) {
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run.Finish(), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("summary: outcome=running score=0 misses=0 "), std::string::npos) << out;
+}
+
 TEST_F(RunGameTest, AScriptedClickOrKeyPressReachesTheStartButtonAtItsTime) {
     const ScriptedInput cases[] = {
         {"click",
@@ -125,6 +141,24 @@ TEST_F(RunGameTest, AScreenshotIsWrittenAndOneThatCannotBeIsReported) {
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->width, 1080);
     EXPECT_EQ(tex->height, 1920);
+}
+
+TEST_F(RunGameTest, AScreenshotAskedForAfterTheRunsEndIsReported) {
+    Options o = Headless();
+    o.seconds = 1.0;
+    o.screenshots.push_back({0.5, (dir / "shot.png").string()});
+    o.screenshots.push_back({40.0, (dir / "late.png").string()});
+    HeadlessGameHost host;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = RunGame(host, o, kAssets);
+    ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("late.png' at 40 s was not taken: the run ended at"), std::string::npos) << err;
+    EXPECT_EQ(err.find("shot.png"), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
 }
 
 TEST_F(RunGameTest, ADataFolderThatIsAFileStopsTheRunBeforeBoot) {
