@@ -119,7 +119,13 @@ async function shutDown() {
     await exited;
   }
   server.close();
-  fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5, retryDelay: 200});
+  // Chromium's helper processes can still be writing into the profile after the browser exits:
+  // a profile left behind in the temporary folder is noted, not a failed test.
+  try {
+    fs.rmSync(profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+  } catch (e) {
+    console.log(`note: the browser profile ${profile} was not removed (${e.code})`);
+  }
 }
 
 // A page with its console kept: lines, and every error.
