@@ -27,6 +27,19 @@ struct RunGameTest : ::testing::Test {
         o.dataPath = (dir / "data").string();
         return o;
     }
+    // A whole headless run, its exit code and what it wrote on standard error.
+    struct Ran {
+        int code;
+        std::string err;
+    };
+    Ran RunCapturingErrors(const Options& o) {
+        HeadlessGameHost host;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = RunGame(host, o, kAssets);
+        ::testing::internal::GetCapturedStdout();
+        return {code, ::testing::internal::GetCapturedStderr()};
+    }
     TempFolder dir;
 };
 
@@ -128,12 +141,7 @@ TEST_F(RunGameTest, AScreenshotIsWrittenAndOneThatCannotBeIsReported) {
     o.seconds = 1.0;
     o.screenshots.push_back({0.5, (dir / "shot.png").string()});
     o.screenshots.push_back({0.6, (dir / "taken" / "shot.png").string()});
-    HeadlessGameHost host;
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = RunGame(host, o, kAssets);
-    ::testing::internal::GetCapturedStdout();
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const auto [code, err] = RunCapturingErrors(o);
     // A screenshot that cannot be written is reported, the run goes on, and ends with code 1.
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("cannot write the screenshot"), std::string::npos) << err;
@@ -148,12 +156,7 @@ TEST_F(RunGameTest, AScreenshotAskedForAfterTheRunsEndIsReported) {
     o.seconds = 1.0;
     o.screenshots.push_back({0.5, (dir / "shot.png").string()});
     o.screenshots.push_back({40.0, (dir / "late.png").string()});
-    HeadlessGameHost host;
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = RunGame(host, o, kAssets);
-    ::testing::internal::GetCapturedStdout();
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const auto [code, err] = RunCapturingErrors(o);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("late.png' at 40 s was not taken: the run ended at"), std::string::npos) << err;
     EXPECT_EQ(err.find("shot.png"), std::string::npos) << err;
