@@ -57,6 +57,14 @@ std::vector<std::string> PicturesNamedIn(const std::string& sceneText, const std
     return found;
 }
 
+std::vector<std::string> PicturesOfFirstScene(const std::filesystem::path& assets,
+                                              const std::optional<std::string>& scene) {
+    const std::optional<std::string> name = scene ? scene : FirstOfBuildList(assets);
+    std::vector<uint8_t> text;
+    if (!name || !ReadFile(assets / "Scenes" / (*name + ".scene.json"), text)) return {};
+    return PicturesNamedIn(std::string(text.begin(), text.end()), assets);
+}
+
 PictureWarmup::~PictureWarmup() {
     if (_thread.joinable()) _thread.join();
 }
@@ -77,16 +85,12 @@ void PictureWarmup::Run(const std::filesystem::path& assets, const std::optional
     // A picture that cannot be decoded here is decoded again when drawn, and told about then.
     std::vector<engine::LogRecord> unused;
     engine::Debug::HoldOnThisThread(&unused);
-    const std::optional<std::string> name = scene ? scene : FirstOfBuildList(assets);
-    std::vector<uint8_t> text;
-    if (name && ReadFile(assets / "Scenes" / (*name + ".scene.json"), text)) {
-        for (std::string& path : PicturesNamedIn(std::string(text.begin(), text.end()), assets)) {
-            Picture p;
-            p.path = std::move(path);
-            if (ReadFile(assets / "Resources" / (p.path + ".png"), p.bytes) &&
-                engine::DecodePicture(p.bytes, p.width, p.height, p.pixels))
-                _pictures.push_back(std::move(p));
-        }
+    for (std::string& path : PicturesOfFirstScene(assets, scene)) {
+        Picture p;
+        p.path = std::move(path);
+        if (ReadFile(assets / "Resources" / (p.path + ".png"), p.bytes) &&
+            engine::DecodePicture(p.bytes, p.width, p.height, p.pixels))
+            _pictures.push_back(std::move(p));
     }
     engine::Debug::HoldOnThisThread(nullptr);
 }

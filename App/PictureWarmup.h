@@ -46,5 +46,8 @@ private:
 // The resource paths a scene file names that are pictures in the assets folder: every string of
 // the file for which Resources/<string>.png exists, each once, in the order found.
 std::vector<std::string> PicturesNamedIn(const std::string& sceneText, const std::filesystem::path& assets);
+// The same for the scene `scene`, or the build list's first scene; empty when it cannot be read.
+std::vector<std::string> PicturesOfFirstScene(const std::filesystem::path& assets,
+                                              const std::optional<std::string>& scene);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "Engine/core/World.h"
 #include "Engine/persist/Application.h"
 #include "Engine/platform/sdl/RendererChoice.h"
+#include "Engine/platform/sdl/SdlAllocations.h"
 #include "Engine/platform/sdl/SdlAudioDevice.h"
 #include "Engine/render/RenderService.h"
 #include "Library/SettingsStore.h"
@@ -16,7 +17,7 @@ constexpr const char* kOrg = "Tamsine";
 constexpr const char* kApp = "Tamsine";
 }  // namespace
 
-WindowHost::WindowHost() = default;
+WindowHost::WindowHost() : _memory(engine::SdlAllocationBlocks()) {}
 WindowHost::~WindowHost() = default;
 
 std::filesystem::path WindowHost::UserDataFolder() {
@@ -28,12 +29,18 @@ std::filesystem::path WindowHost::UserDataFolder() {
 }
 
 void WindowHost::Prepare(const std::filesystem::path& assets, const std::optional<std::string>& firstScene) {
+    // Drawing without a GPU, SDL's textures are memory of its own: its large allocations take
+    // blocks made ready while the window opens.
+    if (engine::SoftwareRendererExpected() && engine::RouteSdlAllocations())
+        _memory.StartForPictures(assets, firstScene);
+    _softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
     _pictures.Start(assets, firstScene);
 }
 
 bool WindowHost::Open(engine::World& world, std::string& error) {
     // Chosen before SDL makes its renderer.
-    const bool softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
+    if (!_softwareRenderer) _softwareRenderer = engine::PreferSoftwareRendererWithoutGpu();
+    const bool softwareRenderer = *_softwareRenderer;
     _sdl = std::make_unique<engine::SdlHost>(kOrg, kApp);
     if (!_sdl->Open("Tamsine")) {
         error = _sdl->openError().empty() ? "cannot open a window (try --headless)"
@@ -47,6 +54,8 @@ bool WindowHost::Open(engine::World& world, std::string& error) {
     // A picture is decoded when first drawn, uploaded and let go of at once: a scene's pictures
     // are never all held decoded together.
     world.Get<engine::ResourceStore>().decodePicturesOnDemand = true;
+    if (std::string(_sdl->renderer().driverName()) == "software")
+        _memory.StartForWindow(_sdl->pixelWidth(), _sdl->pixelHeight());
     // The window's size first, so the first scene lays out for it.
     _sdl->PumpEvents(world);
     // The sound device, with the smallest buffer that keeps it fed, opens while the first scene
@@ -97,6 +106,10 @@ bool WindowHost::SaveScreenshot(engine::World&, const std::filesystem::path& pat
 }
 
 void WindowHost::WaitForNextFrame(engine::World& world) {
+    if (!_firstFrameDone) {
+        _firstFrameDone = true;
+        _memory.Finish();
+    }
     _sdl->WaitForNextFrame(world.time().targetFrameRate);
 }
 

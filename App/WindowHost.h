@@ -2,6 +2,7 @@
 // The window host of the run loop: an SDL2 window with sound, real time, paced frames.
 #include <memory>
 
+#include "App/FirstFrameMemory.h"
 #include "App/Host.h"
 #include "App/PictureWarmup.h"
 #include "Engine/platform/sdl/SdlHost.h"
@@ -31,6 +32,9 @@ public:
 private:
     std::unique_ptr<engine::SdlHost> _sdl;
     PictureWarmup _pictures;
+    FirstFrameMemory _memory;
+    std::optional<bool> _softwareRenderer;  // decided before SDL makes its renderer
+    bool _firstFrameDone = false;
     double _began = 0;
     bool _fullScreen = false;  // as last set from the settings
     double _last = 0;

@@ -298,6 +298,9 @@ TEST_F(SdlSoftwareDisplay, ALargePictureDrawnOnlyPrescaledLetsGoOfItsUpload) {
     host.renderer().releaseScaledSources = true;
     r->transform()->SetLocalScale({1, 1, 1});
     host.Present(w.Frame());
+    EXPECT_EQ(host.renderer().heldUploadCount(), 1u) << "the first frame is shown before anything is let go";
+    EXPECT_TRUE(tex->hasPixels());
+    host.Present(w.Frame());
     EXPECT_EQ(host.renderer().cachedTextureCount(), 1u);
     EXPECT_EQ(host.renderer().heldUploadCount(), 0u) << "drawn through its output-sized copy only";
     EXPECT_FALSE(tex->hasPixels());
@@ -397,8 +400,11 @@ TEST_F(SdlDisplay, APictureFromAFileLetsGoOfItsPixelsOnceUploaded) {
     ASSERT_TRUE(tex && tex->hasPixels());
     w.AddSprite("Full", CreateSprite(tex, 0.05f));
     auto centre = [](const PixelImage& img) { return img.AtScreen(img.width / 2, img.height / 2); };
-    EXPECT_EQ(centre(Shoot("upload-drop-1.png")), (Rgba8{255, 0, 0, 255}));
+    host.Present(w.Frame());
+    EXPECT_TRUE(tex->hasPixels()) << "let go only once the frame that uploaded it is shown";
+    host.Present(w.Frame());
     EXPECT_FALSE(tex->hasPixels()) << "the renderer's copy is the one drawn";
+    EXPECT_EQ(centre(Shoot("upload-drop-1.png")), (Rgba8{255, 0, 0, 255}));
     ++tex->version;  // uploaded again: decoded from the file's bytes on the way
     EXPECT_EQ(centre(Shoot("upload-drop-2.png")), (Rgba8{255, 0, 0, 255}));
 }
@@ -466,6 +472,17 @@ TEST_F(SdlDisplay, FreesUploadsOfTexturesNobodyHolds) {
     b->sprite = CreateSprite(MakeSolidTexture(2, 2, Color::White()));
     host.Present(w.Frame());
     EXPECT_EQ(host.renderer().cachedTextureCount(), 1u);
+}
+
+TEST_F(SdlDisplay, GameControllersStartOnceTheFirstFrameIsShown) {
+    EXPECT_FALSE(host.window().controllersStarted()) << "the first frame does not wait for them";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    host.Present(w.Frame());
+    EXPECT_EQ(host.window().controllersStarted(), SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0);
+    if (!host.window().controllersStarted()) GTEST_SKIP() << "no controller subsystem: " << SDL_GetError();
+    host.Present(w.Frame());
+    host.Close();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "closed with the window";
 }
 
 TEST_F(SdlDisplay, PumpsEventsIntoTheWorld) {

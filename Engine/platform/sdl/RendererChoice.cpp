@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -15,6 +16,16 @@ bool HasGpuDevice(const std::filesystem::path& devices) {
         if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
     }
     return false;
+}
+
+bool SoftwareRendererExpected() {
+    const char* named = std::getenv("SDL_RENDER_DRIVER");
+    if (named && *named) return std::string(named) == "software";
+#if defined(__linux__) && !defined(__ANDROID__)
+    return !HasGpuDevice();
+#else
+    return false;
+#endif
 }
 
 bool PreferSoftwareRendererWithoutGpu() {

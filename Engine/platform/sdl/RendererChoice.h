@@ -10,6 +10,11 @@ namespace engine {
 // True when the device folder shows a GPU: a DRM node under dri/ or NVIDIA's control device.
 bool HasGpuDevice(const std::filesystem::path& devices = "/dev");
 
+// Whether SDL's software renderer will draw: the user named it in SDL_RENDER_DRIVER, or named
+// none on desktop Linux without a GPU device. Asks SDL nothing, so it may come before SDL's
+// first call.
+bool SoftwareRendererExpected();
+
 // On desktop Linux without a GPU device and without a user's choice, asks SDL for its software
 // renderer (before the window opens). True when it did.
 bool PreferSoftwareRendererWithoutGpu();

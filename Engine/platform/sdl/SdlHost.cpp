@@ -113,6 +113,8 @@ void SdlHost::Present(const DrawList& list) {
     _renderer.Draw(list);
     _renderer.Present();
     _lastList = list;  // quads share their textures: a cheap copy, kept for screenshots
+    // The first frame is on screen: now the controllers, which it did not need.
+    _window.StartControllers();
 }
 
 double SdlHost::Now() const {

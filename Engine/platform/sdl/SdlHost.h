@@ -35,7 +35,7 @@ public:
     // Starts the world's input frame, feeds it this frame's events and sets its screen size in
     // pixels. False once the window has been closed.
     bool PumpEvents(World& world);
-    // Draws the list and shows it.
+    // Draws the list and shows it. After the first frame, starts the game controllers.
     void Present(const DrawList& list);
     // Seconds on a high-resolution clock that never goes back.
     double Now() const;
@@ -53,6 +53,7 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     SdlRenderer& renderer() { return _renderer; }
+    const SdlWindow& window() const { return _window; }
 
 private:
     PointerSpace Space() const;

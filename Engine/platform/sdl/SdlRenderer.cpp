@@ -92,6 +92,7 @@ void SdlRenderer::Destroy() {
         SDL_DestroyTexture(p.scaled);
     _prescaled.clear();
     _steadyCopies = 0;
+    _pixelsToDrop.clear();
     for (auto& [id, up] : _textures)
         if (up.texture) SDL_DestroyTexture(up.texture);
     _textures.clear();
@@ -195,8 +196,9 @@ SdlRenderer::Upload* SdlRenderer::UploadFor(const std::shared_ptr<const Texture>
     SDL_SetTextureScaleMode(up.texture, tex->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up.version = tex->version;
     up.smooth = tex->smooth;
-    // The renderer has its own copy now; a picture that can be decoded again lets go of its own.
-    if (dropUploadedPixels) tex->DropPixels();
+    // The renderer has its own copy now; a picture that can be decoded again lets go of its own
+    // once this frame is shown (freeing megabytes takes a millisecond or two).
+    if (dropUploadedPixels && tex->hasPixels()) _pixelsToDrop.push_back(tex);
     return &up;
 }
 
@@ -308,6 +310,12 @@ void SdlRenderer::DropUnusedTextures() {
     }
 }
 
+void SdlRenderer::DropUploadedPixels() {
+    for (const std::shared_ptr<const Texture>& tex : _pixelsToDrop)
+        tex->DropPixels();
+    _pixelsToDrop.clear();
+}
+
 void SdlRenderer::ReleaseScaledSources() {
     if (!releaseScaledSources) return;
     for (auto& [id, up] : _textures)
@@ -411,6 +419,10 @@ void SdlRenderer::DrawRectangle(const DrawQuad& q, const QuadBlit& b, int outW, 
 
 void SdlRenderer::Draw(const DrawList& list) {
     if (!_renderer) return;
+    // What the last frame no longer needs goes now that it has been shown, before this one
+    // uploads anything.
+    ReleaseScaledSources();
+    DropUploadedPixels();
     ++_frames;
     int outW = 0, outH = 0;
     OutputSize(outW, outH);
@@ -475,7 +487,6 @@ void SdlRenderer::Draw(const DrawList& list) {
     });
     for (Prescale& p : _prescaled)
         p.used = false;
-    ReleaseScaledSources();
     if (_frames % kSweepEveryFrames == 0) DropUnusedTextures();
 }
 

@@ -41,7 +41,8 @@ public:
     void OutputSize(int& width, int& height) const;
     size_t cachedTextureCount() const { return _textures.size(); }
     // After an upload, textures that can decode their pixels again (pictures from files) free
-    // them: the renderer's copy is what is drawn.
+    // them: the renderer's copy is what is drawn. They are freed as the next frame is begun, so
+    // that the frame that uploaded them is shown first.
     bool dropUploadedPixels = true;
     // On SDL's software renderer, a picture scaled over the whole output is scaled once into a
     // picture of the output's size and copied from there each frame, again when it or the
@@ -59,8 +60,8 @@ public:
     // without blending: the same pixels, without reading back what lies under them.
     bool copyOpaque = true;
     // On SDL's software renderer, a large picture drawn only through its pre-scaled copies lets
-    // go of its full-size upload; it is uploaded again (decoded again from its file if it let go
-    // of its pixels) when it is next drawn otherwise or scaled anew.
+    // go of its full-size upload as the next frame is begun; it is uploaded again (decoded again
+    // from its file if it let go of its pixels) when it is next drawn otherwise or scaled anew.
     bool releaseScaledSources = true;
     // Uploads held at full size, and all uploads (held or let go).
     size_t heldUploadCount() const;
@@ -111,8 +112,10 @@ private:
     // A quad that is a rectangle on the output, on SDL's software renderer.
     void DrawRectangle(const DrawQuad& quad, const QuadBlit& blit, int outW, int outH);
     void DropUnusedTextures();
-    // Full-size uploads drawn this frame only through pre-scaled copies are let go.
+    // Full-size uploads drawn last frame only through pre-scaled copies are let go, and the
+    // pixels of last frame's uploads.
     void ReleaseScaledSources();
+    void DropUploadedPixels();
     // Whether the picture of this cover key covered the output otherwise last frame.
     bool CoverMoving(const PrescaleKey& key) const;
     Prescale* FindPrescale(const PrescaleKey& key);
@@ -135,6 +138,7 @@ private:
     uint32_t _outputFormat = SDL_PIXELFORMAT_UNKNOWN;  // the window's pixel format
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+    std::vector<std::shared_ptr<const Texture>> _pixelsToDrop;  // uploaded last frame
     uint64_t _frames = 0;
     uint64_t _sweptFrame = ~uint64_t{0};  // the frame that last let go of unheld uploads
 };

@@ -7,6 +7,7 @@
 
 #include "Engine/core/Log.h"
 #include "Engine/platform/sdl/EmptyComposeTable.h"
+#include "Engine/platform/sdl/NoFutileBusLaunch.h"
 #include "Engine/platform/sdl/WindowFit.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     // The X input method is opened as video starts; the compose table is only for typed text.
     std::optional<EmptyComposeTable> noCompose;
     if (!composeTypedText) noCompose.emplace();
+    // SDL asks for the session bus as video starts, and only then.
+    const NoFutileBusLaunch noBusLaunch;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         _openError = std::string("cannot start SDL video: ") + SDL_GetError();
         Debug::LogWarning(std::string("Cannot start SDL video: ") + SDL_GetError());
@@ -40,8 +43,6 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
         Close();
         return false;
     }
-    // Game controllers are optional: without the subsystem the game plays on keys and pointer.
-    _padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (width <= 0 || height <= 0) {
         SDL_Rect usable{0, 0, 540, 960};
@@ -61,6 +62,10 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     }
     SDL_StartTextInput();
     return true;
+}
+
+void SdlWindow::StartControllers() {
+    if (_window && !_padsStarted) _padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void SdlWindow::Close() {

@@ -34,6 +34,12 @@ public:
     int refreshRate() const;
     // Dots per inch of the window's display, 0 when unknown.
     float dpi() const;
+    // Starts SDL's game controllers, once the window is open; they are optional, and the game
+    // plays on keys and pointer without them. Pads already plugged in are reported as added by
+    // the next events. Started apart from the window so that the first frame need not wait for
+    // them: finding them (udev, the controller database) takes milliseconds.
+    void StartControllers();
+    bool controllersStarted() const { return _padsStarted; }
 
 private:
     SDL_Window* _window = nullptr;
