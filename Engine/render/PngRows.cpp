@@ -31,7 +31,7 @@ void OnError(png_structp png, png_const_charp message) {
 }
 void OnWarning(png_structp, png_const_charp) {}
 
-// A single transparent colour of a grey or RGB picture, in the 8-bit samples that come out.
+// The single transparent colour of an RGB picture, in the 8-bit samples that come out.
 struct ColourKey {
     bool on = false;
     uint8_t r = 0, g = 0, b = 0;
@@ -58,8 +58,8 @@ ColourKey AskForRgba8(png_structp png, png_infop info, int depth, int colour) {
         int count = 0;
         png_color_16p value = nullptr;
         png_get_tRNS(png, info, &alphas, &count, &value);
-        // An RGB picture's transparent colour is matched by its low bytes against the 8-bit
-        // samples, as pictures were always shown: the whole value for 8 bits a sample.
+        // Matched by its low bytes against the 8-bit samples, as such pictures were always
+        // shown: the whole colour for 8 bits a sample, a stray one for 16.
         if (value) {
             key.on = true;
             key.r = static_cast<uint8_t>(value->red);
