@@ -1,7 +1,5 @@
 #include "App/PictureWarmup.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -71,8 +69,6 @@ PictureWarmup::~PictureWarmup() {
 
 void PictureWarmup::Start(std::filesystem::path assets, std::optional<std::string> scene) {
     if (_thread.joinable()) return;
-    // SDL_image sets up its PNG reader on first use: here, before two threads could.
-    IMG_Init(IMG_INIT_PNG);
     try {
         _thread =
             std::thread([this, assets = std::move(assets), scene = std::move(scene)] { Run(assets, scene); });

@@ -7,6 +7,7 @@ set -euo pipefail
 
 what=${1:-build}
 
+# libsdl2-image-dev is for the tests alone: their reference PNG decoder.
 build_pkgs=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev

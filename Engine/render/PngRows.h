@@ -3,14 +3,18 @@
 // copy of the picture), with no whole decoded picture in between.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
 
-// Writes the picture as RGBA8 rows, top row first, `pitch` bytes apart. Only 8-bit RGB and
-// RGBA pictures without a transparent colour, not interlaced, of exactly width × height: those
-// come out as the general decoder gives them, byte for byte. False for any other picture or a
-// damaged one (the rows may then be half written); the caller decodes it the general way.
+// Writes the picture as RGBA8 rows, top row first, `pitch` bytes apart, for every PNG layout:
+// palette, grey, grey+alpha, RGB, RGBA, 1 to 16 bits a sample, interlaced or not, with or without
+// a transparent colour. Samples are taken as stored (no gamma correction); 16-bit samples keep
+// their high byte. False for a picture of another size than width × height, a file that is not a
+// PNG or a damaged one (the rows may then be half written), with the reason in `error`.
+bool DecodePngRows(const std::vector<uint8_t>& file, int width, int height, uint8_t* rows, size_t pitch,
+                   std::string& error);
 bool DecodePngRows(const std::vector<uint8_t>& file, int width, int height, uint8_t* rows, size_t pitch);
 
 }  // namespace engine

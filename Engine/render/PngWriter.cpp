@@ -1,8 +1,8 @@
 #include "Engine/render/PngWriter.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <string>
 #include <system_error>
 
@@ -13,38 +13,46 @@ namespace engine {
 
 namespace {
 
-// An SDL stream that appends to a byte string, so that the PNG is made whole in memory first.
-struct GrowingBuffer {
-    static size_t Write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-        auto* bytes = static_cast<std::string*>(rw->hidden.unknown.data1);
-        bytes->append(static_cast<const char*>(data), size * count);
-        return count;
+// The PNG is made whole in memory first, appended to a byte string.
+void AppendBytes(png_structp png, png_bytep data, size_t size) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void NoFlush(png_structp) {}
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+    if (error) *error = message ? message : "encoder failed";
+    png_longjmp(png, 1);
+}
+void OnWarning(png_structp, png_const_charp) {}
+
+// Only trivially destructible locals live here: libpng may leave this function by longjmp.
+bool WriteRows(png_structp png, png_infop info, const PixelImage& image, std::string& bytes) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.pixels.data() + static_cast<size_t>(y) * row);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool EncodePng(const PixelImage& image, std::string& bytes, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
+    if (!png) {
+        error = "out of memory";
+        return false;
     }
-    static Sint64 Size(SDL_RWops* rw) {
-        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    }
-    static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
-        // The encoder only ever asks where it is; it never moves back.
-        return (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) ? Size(rw) : -1;
-    }
-    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-    static int Close(SDL_RWops* rw) {
-        SDL_FreeRW(rw);
-        return 0;
-    }
-    static SDL_RWops* Open(std::string& bytes) {
-        SDL_RWops* rw = SDL_AllocRW();
-        if (!rw) return nullptr;
-        rw->size = &Size;
-        rw->seek = &Seek;
-        rw->read = &Read;
-        rw->write = &Write;
-        rw->close = &Close;
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->hidden.unknown.data1 = &bytes;
-        return rw;
-    }
-};
+    png_infop info = png_create_info_struct(png);
+    const bool ok = info && WriteRows(png, info, image, bytes);
+    if (!info) error = "out of memory";
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return ok;
+}
 
 }  // namespace
 
@@ -58,24 +66,12 @@ bool WritePng(const std::filesystem::path& path, const PixelImage& image) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
     }
-    // The surface only borrows the pixels; the PNG encoder reads them.
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Debug::LogWarning(std::string("Cannot wrap image: ") + SDL_GetError());
-        return false;
-    }
-    std::string bytes;
-    SDL_RWops* rw = GrowingBuffer::Open(bytes);
-    bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
-    SDL_FreeSurface(s);
-    if (!ok) {
-        Debug::LogWarning("Cannot write " + path.string() + ": " + IMG_GetError());
+    std::string bytes, error;
+    if (!EncodePng(image, bytes, error)) {
+        Debug::LogWarning("Cannot write " + path.string() + ": " + error);
         return false;
     }
     // Whole or not at all: a full disk leaves no cut picture behind (nor an empty one).
-    std::string error;
     if (!atomic_write::Replace(path, bytes, atomic_write::kShared, error)) {
         Debug::LogWarning("Cannot write " + path.string() + ": " + error);
         return false;

@@ -1,8 +1,5 @@
 #include "Engine/render/TextureLoader.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <string>
 
@@ -32,54 +29,21 @@ bool PngSize(const std::vector<uint8_t>& b, int& width, int& height) {
 }  // namespace
 
 bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels) {
-    // The common PNG layouts straight into the pixels, without SDL's surface and a copy of it.
-    if (int w = 0, h = 0; PngSize(bytes, w, h)) {
+    // Straight into the pixels: the game's pictures are PNG files, in whatever layout.
+    int w = 0, h = 0;
+    std::string error = "not a PNG file, or one of a size beyond what is decoded";
+    if (PngSize(bytes, w, h)) {
         const size_t row = static_cast<size_t>(w) * 4;
         pixels.resize(row * static_cast<size_t>(h));
-        if (DecodePngRows(bytes, w, h, pixels.data(), row)) {
+        if (DecodePngRows(bytes, w, h, pixels.data(), row, error)) {
             width = w;
             height = h;
             return true;
         }
+        pixels.clear();
     }
-    return DecodePictureGeneral(bytes, width, height, pixels);
-}
-
-bool DecodePictureGeneral(const std::vector<uint8_t>& bytes, int& width, int& height,
-                          std::vector<uint8_t>& pixels) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return false;
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);  // closes rw
-    if (!decoded) {
-        Debug::LogWarning(std::string("Cannot decode picture: ") + IMG_GetError());
-        return false;
-    }
-    // One layout for every source format: RGBA bytes in memory order; a colour key becomes alpha.
-    // Pictures with alpha usually decode in that layout already and skip the conversion.
-    SDL_Surface* rgba = decoded;
-    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(decoded)) {
-        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(decoded);
-        if (!rgba) {
-            Debug::LogWarning(std::string("Cannot convert picture: ") + SDL_GetError());
-            return false;
-        }
-    }
-    width = rgba->w;
-    height = rgba->h;
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const size_t row = static_cast<size_t>(rgba->w) * 4;
-    if (static_cast<size_t>(rgba->pitch) == row) {
-        pixels.assign(src, src + row * static_cast<size_t>(rgba->h));
-    } else {
-        pixels.resize(row * static_cast<size_t>(rgba->h));
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(&pixels[y * row], src + static_cast<size_t>(y) * rgba->pitch, row);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    Debug::LogWarning("Cannot decode picture: " + error);
+    return false;
 }
 
 namespace {
@@ -112,7 +76,7 @@ std::shared_ptr<Texture> LoadTextureOnDemand(ReadStream& stream) {
     auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadAll(stream));
     auto tex = std::make_shared<Texture>();
     if (!PngSize(*bytes, tex->width, tex->height)) {
-        // Not a PNG we can size from its header: decoded now.
+        // Not a PNG that can be sized from its header: refused now, with the reason in the log.
         if (!DecodePicture(*bytes, tex->width, tex->height, tex->pixels)) return nullptr;
     }
     KeepRedecodable(*tex, std::move(bytes));

@@ -1,5 +1,5 @@
 #pragma once
-// Decodes a picture file (PNG, and whatever else SDL2_image reads) into a CPU texture.
+// Decodes a PNG picture file (any of its layouts) into a CPU texture.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,12 +11,8 @@
 namespace engine {
 
 // Decodes a whole picture file held in memory into RGBA pixels, as the textures below do; false
-// (with a warning in the log) when it cannot. Any thread, once SDL_image's PNG support is set up.
+// (with a warning in the log) when it cannot: a file that is not a PNG, or a damaged one. Any thread.
 bool DecodePicture(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& pixels);
-// The general decoder alone (SDL_image, every format it reads), which DecodePicture uses for what
-// the PNG row decoder does not take; the same pixels for what it does.
-bool DecodePictureGeneral(const std::vector<uint8_t>& bytes, int& width, int& height,
-                          std::vector<uint8_t>& pixels);
 // Reads the whole stream as a picture; null (and a warning in the log) when it cannot be decoded.
 // The texture can decode its pixels again once they are dropped (Texture::redecode).
 std::shared_ptr<Texture> LoadTextureFromStream(ReadStream& stream);
