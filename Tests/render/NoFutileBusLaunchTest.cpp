@@ -37,7 +37,9 @@ protected:
     std::string PathList() const { return At("path1").string() + ":" + At("path2").string(); }
 
 private:
-    fs::path _root = test::OutputDir() / "bus-folders";
+    // A folder of each test's own: the suite runs tests side by side.
+    fs::path _root = test::OutputDir() /
+                     (std::string("bus-folders-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(BusFolders, FutileOnlyWithoutAddressSocketOrLauncher) {
