@@ -53,13 +53,16 @@ ColourKey AskForRgba8(png_structp png, png_infop info, int depth, int colour) {
         // The transparent value matched against the samples as stored, at full precision.
         if (transparency) png_set_tRNS_to_alpha(png);
         png_set_gray_to_rgb(png);
+    } else if (transparency && depth == 16) {
+        // Matched at full precision, before the samples lose their low bytes.
+        png_set_tRNS_to_alpha(png);
     } else if (transparency) {
         png_bytep alphas = nullptr;
         int count = 0;
         png_color_16p value = nullptr;
         png_get_tRNS(png, info, &alphas, &count, &value);
-        // Matched by its low bytes against the 8-bit samples, as such pictures were always
-        // shown: the whole colour for 8 bits a sample, a stray one for 16.
+        // Matched against the 8-bit samples as they come out, as such pictures were always
+        // shown.
         if (value) {
             key.on = true;
             key.r = static_cast<uint8_t>(value->red);

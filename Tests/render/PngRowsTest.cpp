@@ -231,7 +231,6 @@ TEST(PngRows, EveryLayoutComesOutAsTheReferenceDecoderGivesIt) {
         {"RGB 16-bit", kRgb, 16},
         {"RGB with a transparent colour", kRgb, 8, false, 0x6C},
         {"RGB with a transparent colour, interlaced", kRgb, 8, true, 0x30},
-        {"RGB 16-bit with a transparent colour", kRgb, 16, false, 0x126C},
         {"RGBA interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
         {"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16},
         {"RGB with a linear gamma", kRgb, 8, false, -1, 0, false, 1.0},
@@ -277,6 +276,35 @@ TEST(PngRows, AGreyPictureWithATransparentValueIsClearExactlyThere) {
         EXPECT_EQ(rows, want) << l.name;
         EXPECT_EQ(LoadedPixels(file), want) << l.name;
     }
+}
+
+// SDL2_image matched a 16-bit picture's transparent colour by its low bytes against the samples'
+// high bytes, clearing pixels of other colours: it is clear exactly where its samples are that
+// colour, at full precision.
+TEST(PngRows, A16BitRgbPictureWithATransparentColourIsClearExactlyThere) {
+    const Layout rgb{"RGB 16-bit with a transparent colour", PNG_COLOR_TYPE_RGB, 16, false, 0x6C6C};
+    const Layout rgba{"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16};
+    // Every third pixel is the colour; the next has its high bytes only; the rest vary.
+    std::vector<uint8_t> samples, withAlpha;
+    for (int p = 0; p < 37 * 23; ++p) {
+        uint8_t px[6];
+        for (int b = 0; b < 6; ++b)
+            px[b] = p % 3 == 0   ? 0x6C
+                    : p % 3 == 1 ? (b % 2 ? 0x00 : 0x6C)
+                                 : static_cast<uint8_t>(p * 37 + b * 11);
+        samples.insert(samples.end(), px, px + 6);
+        withAlpha.insert(withAlpha.end(), px, px + 6);
+        withAlpha.insert(withAlpha.end(), 2, static_cast<uint8_t>(p % 3 == 0 ? 0 : 0xFF));
+    }
+    const std::vector<uint8_t> file = WriteLayoutPng(rgb, 37, 23, samples);
+    const std::vector<uint8_t> want = ReferenceDecode(WriteLayoutPng(rgba, 37, 23, withAlpha));
+    ASSERT_EQ(want.size(), 37u * 23u * 4u);
+    std::vector<uint8_t> rows;
+    bool paddingKept = false;
+    EXPECT_TRUE(DecodeWithPadding(file, 37, 23, rows, paddingKept));
+    EXPECT_EQ(rows, want);
+    EXPECT_EQ(LoadedPixels(file), want);
+    EXPECT_EQ(rows[4 + 3], 0xFF) << "high bytes alone are another colour";
 }
 
 TEST(PngRows, RefusesAWrongSizeATruncatedFileAndOtherFormats) {
