@@ -48,12 +48,21 @@ void FirstFrameMemory::Start(size_t bytes) {
 
 void FirstFrameMemory::StartForPictures(const std::filesystem::path& assets,
                                         const std::optional<std::string>& scene) {
-    for (const std::string& path : PicturesOfFirstScene(assets, scene)) {
-        std::ifstream in(assets / "Resources" / (path + ".png"), std::ios::binary);
-        std::vector<uint8_t> head(24);
-        if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
-            continue;
-        if (int w = 0, h = 0; PngHeaderSize(head, w, h) && RgbaBytes(w, h) >= kLarge) Start(RgbaBytes(w, h));
+    // The scene file and the pictures' headers are read on the thread too: the window is opened
+    // meanwhile.
+    try {
+        _threads.emplace_back([this, assets, scene] {
+            for (const std::string& path : PicturesOfFirstScene(assets, scene)) {
+                std::ifstream in(assets / "Resources" / (path + ".png"), std::ios::binary);
+                std::vector<uint8_t> head(24);
+                if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
+                    continue;
+                if (int w = 0, h = 0; PngHeaderSize(head, w, h) && RgbaBytes(w, h) >= kLarge)
+                    _blocks.Prepare(RgbaBytes(w, h) + engine::PrefaultedBlocks::kSlack);
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread: SDL allocates as it always did.
     }
 }
 

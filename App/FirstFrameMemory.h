@@ -26,8 +26,8 @@ public:
     FirstFrameMemory(const FirstFrameMemory&) = delete;
     FirstFrameMemory& operator=(const FirstFrameMemory&) = delete;
 
-    // Starts making a block ready for each picture of a megabyte or more that the first scene
-    // names (`scene`, or the build list's first scene).
+    // Starts making a block ready, one after another on a thread, for each picture of a megabyte
+    // or more that the first scene names (`scene`, or the build list's first scene).
     void StartForPictures(const std::filesystem::path& assets, const std::optional<std::string>& scene);
     // Starts making two window-sized blocks ready: a picture scaled to the window, and SDL's own
     // scratch copy of one that overhangs it.
