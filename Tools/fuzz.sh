@@ -18,7 +18,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-targets=(analysis_json json_reader templates scenes anim_clips prefs json_persist audio_clip audio_song analyser cmdline chart)
+targets=(analysis_json json_reader templates scenes anim_clips prefs json_persist audio_clip audio_song analyser cmdline chart pictures)
 if [ "$target" != all ]; then
   found=0
   for t in "${targets[@]}"; do [ "$t" = "$target" ] && found=1; done
