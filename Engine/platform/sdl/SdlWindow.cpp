@@ -65,7 +65,10 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
 }
 
 void SdlWindow::StartControllers() {
-    if (_window && !_padsStarted) _padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // Tried once per window: SDL is not asked again every frame after it could not start them.
+    if (!_window || _padsTried) return;
+    _padsTried = true;
+    _padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void SdlWindow::Close() {
@@ -78,6 +81,7 @@ void SdlWindow::Close() {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         _padsStarted = false;
     }
+    _padsTried = false;
     if (_videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         _videoStarted = false;

@@ -46,6 +46,7 @@ private:
     std::string _openError;
     bool _videoStarted = false;
     bool _padsStarted = false;
+    bool _padsTried = false;
 };
 
 }  // namespace engine
