@@ -8,6 +8,7 @@
 // milliseconds on a virtual machine. Blocks of those sizes are touched beforehand, and SDL takes
 // them as it allocates (Engine/platform/sdl/SdlAllocations.h).
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,13 +37,10 @@ public:
     void Finish();
 
 private:
-    void Start(size_t bytes);
+    void Start(std::function<void()> work);
 
     engine::PrefaultedBlocks& _blocks;
     std::vector<std::thread> _threads;
 };
-
-// Width and height from a PNG file's header (its first 24 bytes); false when it is not a PNG.
-bool PngHeaderSize(const std::vector<uint8_t>& head, int& width, int& height);
 
 }  // namespace app

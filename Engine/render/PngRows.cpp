@@ -150,4 +150,19 @@ bool DecodePngRows(const std::vector<uint8_t>& file, int width, int height, uint
     return DecodePngRows(file, width, height, rows, pitch, unused);
 }
 
+bool PngSize(const std::vector<uint8_t>& b, int& width, int& height) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() < 33 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(&b[12], "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    constexpr uint32_t kLargest = 1u << 14;  // what the decoder would be asked to hold
+    if (w == 0 || h == 0 || w > kLargest || h > kLargest) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace engine

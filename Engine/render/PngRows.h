@@ -17,4 +17,9 @@ bool DecodePngRows(const std::vector<uint8_t>& file, int width, int height, uint
                    std::string& error);
 bool DecodePngRows(const std::vector<uint8_t>& file, int width, int height, uint8_t* rows, size_t pitch);
 
+// The size a PNG file announces in its header, without decoding it; false when the bytes do not
+// start as a PNG, or the size is 0 or more than 16,384 a side (what the decoder would be asked to
+// hold).
+bool PngSize(const std::vector<uint8_t>& file, int& width, int& height);
+
 }  // namespace engine

@@ -14,30 +14,6 @@ namespace {
 using engine::PrefaultedBlocks;
 using engine::test::TempFolder;
 
-TEST(FirstFrameMemory, ReadsThePictureSizeFromAPngHeader) {
-    std::vector<uint8_t> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                 'I',  'H', 'D', 'R', 0,    0,    4,    0x38, 0, 0, 7, 0x80};
-    int w = 0, h = 0;
-    ASSERT_TRUE(PngHeaderSize(head, w, h));
-    EXPECT_EQ(w, 1080);
-    EXPECT_EQ(h, 1920);
-    struct Case {
-        const char* what;
-        std::vector<std::pair<size_t, uint8_t>> changes;
-    };
-    const Case cases[] = {{"not a PNG", {{1, 'J'}}},
-                          {"no header chunk first", {{12, 'X'}}},
-                          {"no width", {{18, 0}, {19, 0}}},
-                          {"wider than any picture", {{16, 0x7f}}}};
-    for (const Case& c : cases) {
-        std::vector<uint8_t> bad = head;
-        for (const auto& [at, value] : c.changes)
-            bad[at] = value;
-        EXPECT_FALSE(PngHeaderSize(bad, w, h)) << c.what;
-    }
-    EXPECT_FALSE(PngHeaderSize(std::vector<uint8_t>(head.begin(), head.begin() + 23), w, h)) << "cut short";
-}
-
 TEST(FirstFrameMemory, PreparesABlockForEachLargePictureAndTheWindowThenDropsTheUntaken) {
     TempFolder folder;
     folder.Write("Scenes/BuildList.json", R"({"scenes": ["Start"]})");

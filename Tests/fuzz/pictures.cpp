@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "App/FirstFrameMemory.h"
 #include "Engine/render/PngRows.h"
 #include "Engine/render/TextureLoader.h"
 #include "Tests/fuzz/FuzzWorld.h"
@@ -14,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int width = 0, height = 0;
     // Headers that ask for more than a few megapixels are left out: only their allocation would
     // be tested, and the fuzzer's memory limit with it.
-    if (!app::PngHeaderSize(bytes, width, height) || static_cast<size_t>(width) * height > (size_t{1} << 22))
+    if (!engine::PngSize(bytes, width, height) || static_cast<size_t>(width) * height > (size_t{1} << 22))
         return 0;
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;

@@ -307,6 +307,31 @@ TEST(PngRows, A16BitRgbPictureWithATransparentColourIsClearExactlyThere) {
     EXPECT_EQ(rows[4 + 3], 0xFF) << "high bytes alone are another colour";
 }
 
+TEST(PngSize, ReadsThePictureSizeFromAPngHeader) {
+    std::vector<uint8_t> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,    0,    4,    0x38, 0, 0, 7, 0x80,
+                                 8,    6,   0,   0,   0,    0,    0,    0,    0};  // the rest of the chunk
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(head, w, h));
+    EXPECT_EQ(w, 1080);
+    EXPECT_EQ(h, 1920);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, uint8_t>> changes;
+    };
+    const Case cases[] = {{"not a PNG", {{1, 'J'}}},
+                          {"no header chunk first", {{12, 'X'}}},
+                          {"no width", {{18, 0}, {19, 0}}},
+                          {"wider than any picture", {{16, 0x7f}}}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = head;
+        for (const auto& [at, value] : c.changes)
+            bad[at] = value;
+        EXPECT_FALSE(PngSize(bad, w, h)) << c.what;
+    }
+    EXPECT_FALSE(PngSize(std::vector<uint8_t>(head.begin(), head.begin() + 23), w, h)) << "cut short";
+}
+
 TEST(PngRows, RefusesAWrongSizeATruncatedFileAndOtherFormats) {
     const std::vector<uint8_t> file = WriteTestPng(16, 8, PNG_FORMAT_RGBA);
     std::vector<uint8_t> rows(16 * 8 * 4);
